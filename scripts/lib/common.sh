@@ -1,0 +1,32 @@
+# Shared by the scripts: messages, failing loudly, and installing missing Debian packages.
+
+say() { printf '==> %s\n' "$*" >&2; }
+die() { printf 'error: %s\n' "$*" >&2; exit 1; }
+
+# ensure_packages PKG...: installs the Debian packages that are missing, with apt-get as
+# root, through sudo otherwise, or else names the one command a person must run.
+ensure_packages() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+            apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
+        else
+            die "missing packages; run: sudo apt-get install -y ${missing[*]}"
+        fi
+    fi
+    say "installing ${missing[*]}"
+    "${apt[@]}" update -qq >&2 || die "apt-get update failed"
+    "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >&2 \
+        || die "could not install: ${missing[*]}"
+}
+
+# The packages every build needs.
+NATIVE_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev)
+
+jobs() { nproc 2>/dev/null || echo 2; }

@@ -1,0 +1,141 @@
+#include "bot/bot_file.h"
+
+#include <cstring>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace mdlBot {
+namespace {
+
+struct FileSource : ByteSource {
+    explicit FileSource(std::FILE* f) : file(f) {}
+    ~FileSource() override { std::fclose(file); }
+    std::size_t Read(char* buf, std::size_t size) override {
+        return std::fread(buf, 1, size, file);
+    }
+    std::FILE* file;
+};
+
+struct TextSource : ByteSource {
+    explicit TextSource(std::string_view t) : text(t) {}
+    std::size_t Read(char* buf, std::size_t size) override {
+        std::size_t n = text.size() < size ? text.size() : size;
+        std::memcpy(buf, text.data(), n);
+        text.remove_prefix(n);
+        return n;
+    }
+    std::string_view text;
+};
+
+#ifdef _WIN32
+// UTF-8 to UTF-16 for _wfopen, so that any path the command line can carry opens.
+// A malformed sequence becomes U+FFFD, which names no file.
+std::wstring WidePath(const std::string& s) {
+    std::wstring out;
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = extra >= 0 && i + extra < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned char d = s[i + k];
+            ok = (d & 0xC0) == 0x80;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out += wchar_t(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += wchar_t(0xD800 + (cp >> 10));
+            out += wchar_t(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += wchar_t(cp);
+        }
+        i += extra + 1;
+    }
+    return out;
+}
+#endif
+
+bool Refill(BotFile& file) {
+    if (file.pos < file.len) return true;
+    if (file.drained) return false;
+    file.pos = 0;
+    file.len = file.source->Read(file.chunk.get(), kReadChunk);
+    if (file.len == 0) file.drained = true;
+    return file.len > 0;
+}
+
+void Keep(BotFile& file, const char* from, std::size_t n) {
+    std::size_t room = kMaxKeptLine - file.lineLength;
+    if (n > room) {
+        n = room;
+        file.lineCut = true;
+    }
+    std::memcpy(file.line.get() + file.lineLength, from, n);
+    file.lineLength += n;
+}
+
+}  // namespace
+
+BotFile::BotFile(std::unique_ptr<ByteSource> src)
+    : source(std::move(src)),
+      chunk(new char[kReadChunk]),
+      line(new char[kMaxKeptLine]) {}
+
+std::unique_ptr<BotFile> OpenBotFile(const std::string& path) {
+    if (path.empty()) return nullptr;
+#ifdef _WIN32
+    std::FILE* f = _wfopen(WidePath(path).c_str(), L"rb");
+#else
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+#endif
+    if (!f) return nullptr;
+#ifndef _WIN32
+    // A folder opens on POSIX systems; it is no bot file, as on Windows.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+#endif
+    std::setvbuf(f, nullptr, _IONBF, 0);  // the file keeps its own chunk buffer
+    return std::make_unique<BotFile>(std::make_unique<FileSource>(f));
+}
+
+std::unique_ptr<BotFile> BotFileFromText(std::string_view text) {
+    return std::make_unique<BotFile>(std::make_unique<TextSource>(text));
+}
+
+bool AtEnd(BotFile& file) {
+    return !Refill(file);
+}
+
+bool ReadLine(BotFile& file) {
+    if (!Refill(file)) return false;
+    file.lineLength = 0;
+    file.lineCut = false;
+    ++file.lineNumber;
+    for (;;) {
+        const char* start = file.chunk.get() + file.pos;
+        std::size_t avail = file.len - file.pos;
+        const char* cr = static_cast<const char*>(std::memchr(start, '\r', avail));
+        if (!cr) {
+            Keep(file, start, avail);
+            file.pos = file.len;
+            if (!Refill(file)) return true;  // the last line has no line break
+            continue;
+        }
+        Keep(file, start, static_cast<std::size_t>(cr - start));
+        file.pos += static_cast<std::size_t>(cr - start) + 1;
+        if (Refill(file) && file.chunk[file.pos] == '\n') ++file.pos;
+        return true;
+    }
+}
+
+}  // namespace mdlBot

@@ -1,0 +1,61 @@
+// An open bot file, read line by line through fixed buffers.
+//
+// A line ends at a carriage return, or at a carriage return followed by a line feed; a
+// line feed alone is part of the line. Memory does not grow with the input: of each line
+// only its first kMaxKeptLine characters are kept, the rest is passed over. That prefix
+// decides every reading of a line ("wait;impulse " plus a number text of up to 32,768
+// characters, which is enough to tell a number text longer than 32,767 characters).
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mdlBot {
+
+constexpr std::size_t kMaxKeptLine = 13 + 32768;
+constexpr std::size_t kReadChunk = 256 * 1024;
+
+// Where the bytes come from: fills buf with up to size bytes and returns how many it gave;
+// 0 means the end of the input (a read error counts as the end).
+struct ByteSource {
+    virtual ~ByteSource() = default;
+    virtual std::size_t Read(char* buf, std::size_t size) = 0;
+};
+
+// A bot file: the byte source plus the reader's buffers and position.
+struct BotFile {
+    explicit BotFile(std::unique_ptr<ByteSource> source);
+
+    std::unique_ptr<ByteSource> source;
+    std::unique_ptr<char[]> chunk;
+    std::size_t pos = 0;
+    std::size_t len = 0;
+    bool drained = false;  // the source has given its last byte
+
+    std::unique_ptr<char[]> line;  // the kept beginning of the current line
+    std::size_t lineLength = 0;    // characters kept, at most kMaxKeptLine
+    bool lineCut = false;          // the line was longer than what was kept
+    long long lineNumber = 0;      // 1 for the file's first line
+};
+
+// Opens path for reading; nullptr when it cannot be opened. Paths are UTF-8 on Windows.
+std::unique_ptr<BotFile> OpenBotFile(const std::string& path);
+
+// A bot file over bytes in memory (they must outlive the file), for tests and tools.
+std::unique_ptr<BotFile> BotFileFromText(std::string_view text);
+
+// True when no byte is left to read.
+bool AtEnd(BotFile& file);
+
+// Reads the next line into file.line; false (and nothing read) at the end of the file.
+bool ReadLine(BotFile& file);
+
+// The kept beginning of the current line.
+inline std::string_view CurrentLine(const BotFile& file) {
+    return {file.line.get(), file.lineLength};
+}
+
+}  // namespace mdlBot

@@ -1,0 +1,44 @@
+// The bot file reader: the one place that knows the bot file format.
+//
+// A bot file is lines of game console commands. Only "wait lines", which begin with
+// exactly "wait;", count. Nine keyword lines ("wait;name=", "wait;shirt=", ...,
+// "wait;addbot") say what the following wait lines, the value lines, mean:
+//   "wait;impulse N" carries the number N, "wait;rand" carries 14, any other wait line 0.
+// A name (at most 15 codes) or a QW skin (at most 9) is one value line per character,
+// ended by a value line that carries 0; a colour, the skin and the skill take one value
+// line each. "wait;addbot" ends the bot where a keyword is expected.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bot/bot_file.h"
+#include "bot/bot_info.h"
+
+namespace mdlBot {
+
+// Fills bot from the file its FileName names, with the spaces (only spaces) at both ends
+// of the path removed. Fields the file does not set keep their values. Reports nothing:
+// a file that cannot be opened leaves the record unchanged.
+void ReadBotFile(BotRecord& bot);
+
+// The same pass over an already open bot file.
+void ReadBotStream(BotRecord& bot, BotFile& file);
+
+// Reads lines until one is a wait line and returns it. When the file ends first, returns
+// the last line read (then not a wait line), or "" when nothing was left to read.
+std::string_view NextWaitLine(BotFile& file);
+
+// The number a value line carries; no value when that number does not fit in 16 bits after
+// rounding (half to even) or its number text is longer than 32,767 characters.
+std::optional<std::int16_t> DecodeValue(std::string_view line);
+
+// text with the first occurrence of piece taken out (text unchanged if piece is absent).
+std::string RemoveText(std::string_view text, std::string_view piece);
+
+// text without the spaces at both ends; tabs and other white space stay.
+std::string TrimSpaces(std::string_view text);
+
+}  // namespace mdlBot

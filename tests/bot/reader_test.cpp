@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bot/bot_reader.h"
+#include "bot/reader_cases.h"
+
+using mdlBot::BotRecord;
+
+namespace {
+
+BotRecord ReadText(std::string_view text) {
+    BotRecord bot;
+    mdlBot::ClearBot(bot);
+    auto file = mdlBot::BotFileFromText(text);
+    mdlBot::ReadBotStream(bot, *file);
+    return bot;
+}
+
+class ReaderCaseTest : public testing::TestWithParam<reader_cases::ReaderCase> {};
+
+TEST_P(ReaderCaseTest, GivesTheExpectedRecord) {
+    BotRecord expected;
+    GetParam().expect(expected);
+    EXPECT_EQ(ReadText(GetParam().text), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReaderCaseTest, testing::ValuesIn(reader_cases::kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadBotFile, WorkedExample) {
+    BotRecord bot;
+    bot.FileName = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
+    mdlBot::ReadBotFile(bot);
+
+    BotRecord expected;
+    expected.FileName = bot.FileName;
+    expected.NameCodes = {66, 111, 108, 116};
+    expected.Shirt = 4;
+    expected.Pants = 14;
+    expected.TeamShirt = 14;
+    expected.Skill = 150;
+    expected.SkillSet = mdlBot::kTrue;
+    expected.Skin = 0;
+    expected.SkinSet = mdlBot::kTrue;
+    expected.QWSkinCodes = {98, 97, 115, 101};
+    expected.QWSkinSet = mdlBot::kTrue;
+    EXPECT_EQ(bot, expected);
+    EXPECT_EQ(mdlBot::QWSkinText(bot), "base");
+}
+
+// A file that cannot be read leaves the record exactly as it was, whatever it held.
+TEST(ReadBotFile, UnreadablePathsLeaveTheRecordAlone) {
+    const std::string dir = testing::TempDir();
+    for (std::string path : {std::string(""), std::string("   "), dir + "no such file.bot", dir}) {
+        BotRecord bot;
+        bot.Shirt = 3;
+        bot.NameCodes[0] = 65;
+        bot.FileName = path;
+        BotRecord before = bot;
+        mdlBot::ReadBotFile(bot);
+        EXPECT_EQ(bot, before) << "path '" << path << "'";
+    }
+}
+
+TEST(ReadBotFile, TrimsSpacesButNotTabs) {
+    auto path = std::filesystem::path(testing::TempDir()) / "trim.bot";
+    std::ofstream(path, std::ios::binary) << "wait;shirt=\r\nwait;impulse 5\r\n\r\n";
+
+    BotRecord spaced;
+    spaced.FileName = "  " + path.string() + " ";
+    mdlBot::ReadBotFile(spaced);
+    EXPECT_EQ(spaced.Shirt, 5);
+    EXPECT_EQ(spaced.FileName, "  " + path.string() + " ");  // the reader never changes it
+
+    BotRecord tabbed;
+    tabbed.FileName = "\t" + path.string();
+    mdlBot::ReadBotFile(tabbed);
+    EXPECT_EQ(tabbed.Shirt, mdlBot::kNoColor);
+}
+
+// A line far longer than what the reader keeps still decides by its beginning, and the
+// lines after it are read as usual.
+TEST(ReadBotStream, OverlongLinesArePassedOverByTheirBeginning) {
+    std::string text = "wait;shirt=\r\nwait;impulse 4 " + std::string(100000, 'x') + "\r\n" +
+                       std::string(100000, 'y') + "\r\nwait;pants=\r\nwait;impulse 6\r\n\r\n";
+    BotRecord bot = ReadText(text);
+    EXPECT_EQ(bot.Shirt, 4);
+    EXPECT_EQ(bot.Pants, 6);
+}
+
+TEST(ReadBotStream, NumberTextJustOverTheLimitHasNoValue) {
+    // 32,767 digits fit; 32,768 do not, and then the working value (14 from the shirt) stays.
+    std::string fits = "wait;impulse " + std::string(32766, '0') + "7";
+    std::string over = "wait;impulse " + std::string(32767, '0') + "7";
+    EXPECT_EQ(ReadText("wait;pants=\r\n" + fits + "\r\n\r\n").Pants, 7);
+    EXPECT_EQ(ReadText("wait;shirt=\r\nwait;rand\r\nwait;pants=\r\n" + over + "\r\n\r\n").Pants, 14);
+}
+
+TEST(ReadBotStream, LineBreakSplitAcrossReadChunks) {
+    // CR as the last byte of one chunk and LF as the first of the next is still one line end.
+    std::string text = "wait;shirt=\r\nwait;impulse 2\r\n";
+    std::string pad(mdlBot::kReadChunk - text.size() - 1, 'p');
+    text += pad + "\r\nwait;pants=\r\nwait;impulse 3\r\n\r\n";
+    ASSERT_EQ(text[mdlBot::kReadChunk - 1], '\r');
+    BotRecord bot = ReadText(text);
+    EXPECT_EQ(bot.Shirt, 2);
+    EXPECT_EQ(bot.Pants, 3);
+}
+
+TEST(NextWaitLine, ReturnsTheLastLineWhenNoWaitLineFollows) {
+    auto file = mdlBot::BotFileFromText("wait;a\r\nb\r\nc");
+    EXPECT_EQ(mdlBot::NextWaitLine(*file), "wait;a");
+    EXPECT_FALSE(mdlBot::AtEnd(*file));
+    EXPECT_EQ(mdlBot::NextWaitLine(*file), "c");
+    EXPECT_TRUE(mdlBot::AtEnd(*file));
+    EXPECT_EQ(mdlBot::NextWaitLine(*file), "");
+}
+
+TEST(RemoveText, TakesOutTheFirstOccurrence) {
+    EXPECT_EQ(mdlBot::RemoveText("wait;impulse 65", "wait;impulse "), "65");
+    EXPECT_EQ(mdlBot::RemoveText("abcabc", "bc"), "aabc");
+}
+
+}  // namespace

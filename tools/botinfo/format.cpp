@@ -1,0 +1,129 @@
+#include "format.h"
+
+#include "window/color_table.h"
+
+namespace botinfo {
+namespace {
+
+constexpr const char* kPlaceholder = "\xC2\xB7";  // a middle dot
+
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// A Windows-1252 byte for a terminal: printable ASCII and Latin-1 as themselves.
+std::string AnsiCharacter(unsigned char c) {
+    std::string out;
+    if ((c >= 32 && c < 127) || c >= 160) AppendUtf8(out, c);
+    else out = kPlaceholder;
+    return out;
+}
+
+std::string ColorLine(const char* label, std::int16_t c) {
+    std::string line = label;
+    line += std::to_string(c);
+    line += ' ';
+    if (auto row = mdlBot::ColorFor(c)) line += row->caption;
+    else line += "(not a colour: the label stays \"Not Used\")";
+    line += '\n';
+    return line;
+}
+
+std::string ValueOrNa(mdlBot::Flag set, std::int16_t value) {
+    return set == mdlBot::kTrue ? std::to_string(value) : "n/a";
+}
+
+// A JSON string: the bytes as they stand where they are UTF-8, other bytes as Latin-1.
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = s[i];
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else if (c < 0x80) {
+            out += char(c);
+        } else {
+            std::size_t n = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+            bool valid = n > 0 && i + n <= s.size();
+            for (std::size_t k = 1; valid && k < n; ++k) valid = (s[i + k] & 0xC0) == 0x80;
+            if (valid) {
+                out.append(s, i, n);
+                i += n - 1;
+            } else {
+                AppendUtf8(out, c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+template <typename Codes>
+std::string JsonArray(const Codes& codes) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (i) out += ",";
+        out += std::to_string(codes[i]);
+    }
+    return out + "]";
+}
+
+}  // namespace
+
+std::string ConsoleCharacter(std::int16_t code) {
+    if (code >= 32 && code <= 126) return std::string(1, char(code));
+    if (code >= 160 && code <= 254) return std::string(1, char(code - 128));
+    return kPlaceholder;
+}
+
+std::string NameText(const mdlBot::BotRecord& bot) {
+    std::size_t used = bot.NameCodes.size();
+    while (used > 0 && bot.NameCodes[used - 1] == 0) --used;
+    std::string text;
+    for (std::size_t i = 0; i < used; ++i) text += ConsoleCharacter(bot.NameCodes[i]);
+    return text;
+}
+
+std::string Summary(const mdlBot::BotRecord& bot) {
+    std::string qwSkin = "n/a";
+    if (bot.QWSkinSet != mdlBot::kFalse) {
+        qwSkin.clear();
+        for (char c : mdlBot::QWSkinText(bot)) qwSkin += AnsiCharacter(static_cast<unsigned char>(c));
+    }
+    return "File:      " + bot.FileName + "\n" +
+           "Name:      " + NameText(bot) + "\n" +
+           ColorLine("Shirt:     ", bot.Shirt) + ColorLine("Pants:     ", bot.Pants) +
+           ColorLine("TeamShirt: ", bot.TeamShirt) + ColorLine("TeamPants: ", bot.TeamPants) +
+           "Skill:     " + ValueOrNa(bot.SkillSet, bot.Skill) + "\n" +
+           "Skin:      " + ValueOrNa(bot.SkinSet, bot.Skin) + "\n" +
+           "QWSkin:    " + qwSkin + "\n";
+}
+
+std::string Json(const mdlBot::BotRecord& bot) {
+    auto field = [](const char* key, long value) {
+        return std::string(",\"") + key + "\":" + std::to_string(value);
+    };
+    return "{\"FileName\":" + JsonString(bot.FileName) +
+           ",\"NameCodes\":" + JsonArray(bot.NameCodes) + field("Shirt", bot.Shirt) +
+           field("Pants", bot.Pants) + field("TeamShirt", bot.TeamShirt) +
+           field("TeamPants", bot.TeamPants) + field("Skill", bot.Skill) +
+           field("SkillSet", bot.SkillSet) + field("Skin", bot.Skin) +
+           field("SkinSet", bot.SkinSet) + ",\"QWSkinCodes\":" + JsonArray(bot.QWSkinCodes) +
+           field("QWSkinSet", bot.QWSkinSet) + "}";
+}
+
+}  // namespace botinfo
