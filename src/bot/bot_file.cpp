@@ -86,7 +86,8 @@ void Keep(BotFile& file, const char* from, std::size_t n) {
 BotFile::BotFile(std::unique_ptr<ByteSource> src)
     : source(std::move(src)),
       chunk(new char[kReadChunk]),
-      line(new char[kMaxKeptLine]) {}
+      line(new char[kMaxKeptLine]),
+      text(line.get()) {}
 
 std::unique_ptr<BotFile> OpenBotFile(const std::string& path) {
     if (path.empty()) return nullptr;
@@ -121,10 +122,30 @@ bool ReadLine(BotFile& file) {
     file.lineLength = 0;
     file.lineCut = false;
     ++file.lineNumber;
+
+    // Most lines lie whole inside the chunk with more bytes after them: the line is then a
+    // view into the chunk, which stays put until the next read.
+    const char* start = file.chunk.get() + file.pos;
+    const char* cr = static_cast<const char*>(std::memchr(start, '\r', file.len - file.pos));
+    if (cr) {
+        std::size_t length = static_cast<std::size_t>(cr - start);
+        std::size_t next = file.pos + length + 1;
+        if (next < file.len && file.chunk[next] == '\n') ++next;
+        if (next < file.len) {
+            file.text = start;
+            file.lineLength = length < kMaxKeptLine ? length : kMaxKeptLine;
+            file.lineCut = length > kMaxKeptLine;
+            file.pos = next;
+            return true;
+        }
+    }
+
+    // Otherwise the line is gathered into the line buffer across refills.
+    file.text = file.line.get();
     for (;;) {
-        const char* start = file.chunk.get() + file.pos;
+        start = file.chunk.get() + file.pos;
         std::size_t avail = file.len - file.pos;
-        const char* cr = static_cast<const char*>(std::memchr(start, '\r', avail));
+        cr = static_cast<const char*>(std::memchr(start, '\r', avail));
         if (!cr) {
             Keep(file, start, avail);
             file.pos = file.len;

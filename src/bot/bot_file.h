@@ -16,7 +16,7 @@
 namespace mdlBot {
 
 constexpr std::size_t kMaxKeptLine = 13 + 32768;
-constexpr std::size_t kReadChunk = 256 * 1024;
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 // Where the bytes come from: fills buf with up to size bytes and returns how many it gave;
 // 0 means the end of the input (a read error counts as the end).
@@ -35,7 +35,8 @@ struct BotFile {
     std::size_t len = 0;
     bool drained = false;  // the source has given its last byte
 
-    std::unique_ptr<char[]> line;  // the kept beginning of the current line
+    std::unique_ptr<char[]> line;  // holds a line that does not lie whole in the chunk
+    const char* text;              // the kept beginning of the current line: in chunk or line
     std::size_t lineLength = 0;    // characters kept, at most kMaxKeptLine
     bool lineCut = false;          // the line was longer than what was kept
     long long lineNumber = 0;      // 1 for the file's first line
@@ -53,9 +54,9 @@ bool AtEnd(BotFile& file);
 // Reads the next line into file.line; false (and nothing read) at the end of the file.
 bool ReadLine(BotFile& file);
 
-// The kept beginning of the current line.
+// The kept beginning of the current line; valid until the next ReadLine.
 inline std::string_view CurrentLine(const BotFile& file) {
-    return {file.line.get(), file.lineLength};
+    return {file.text, file.lineLength};
 }
 
 }  // namespace mdlBot

@@ -12,8 +12,13 @@ constexpr std::string_view kRand = "wait;rand";
 constexpr std::size_t kMaxNumberText = 32767;
 constexpr std::int16_t kNotNumeric = 32;  // what a non-numeric impulse carries: a space
 
+// A byte loop: the heads are a few characters long and most lines differ early, so this
+// beats a call to memcmp on the reader's hot path.
 bool BeginsWith(std::string_view line, std::string_view head) {
-    return line.substr(0, head.size()) == head;
+    if (line.size() < head.size()) return false;
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (line[i] != head[i]) return false;
+    return true;
 }
 
 std::int16_t ColourLimit(std::int16_t v) { return std::min<std::int16_t>(v, kRandomColor); }
@@ -38,7 +43,7 @@ std::int16_t* NameCodesOf(BotRecord& b) { return b.NameCodes.data(); }
 std::int16_t* QWSkinCodesOf(BotRecord& b) { return b.QWSkinCodes.data(); }
 
 // Tested in this order; no keyword is the beginning of another.
-const Keyword kKeywords[] = {
+constexpr Keyword kKeywords[] = {
     {"wait;name=", Kind::Sequence, nullptr, nullptr, nullptr, NameCodesOf, kNameLength},
     {"wait;shirt=", Kind::Single, &BotRecord::Shirt, ColourLimit},
     {"wait;pants=", Kind::Single, &BotRecord::Pants, ColourLimit},
@@ -51,7 +56,22 @@ const Keyword kKeywords[] = {
     {"wait;addbot", Kind::AddBot},
 };
 
+// The letters that follow "wait;" in the keywords. Most wait lines are value lines
+// ("wait;impulse ..."), and this rejects them at once.
+constexpr std::string_view kKeywordLetters = "nsptqa";
+
+constexpr bool KeywordLettersComplete() {
+    for (const Keyword& k : kKeywords)
+        if (k.text.substr(0, kWait.size()) != kWait ||
+            kKeywordLetters.find(k.text[kWait.size()]) == std::string_view::npos)
+            return false;
+    return true;
+}
+static_assert(KeywordLettersComplete(), "every keyword is a wait line with a listed letter");
+
 const Keyword* MatchKeyword(std::string_view line) {
+    if (line.size() <= kWait.size() || kKeywordLetters.find(line[kWait.size()]) == line.npos)
+        return nullptr;
     for (const Keyword& k : kKeywords)
         if (BeginsWith(line, k.text)) return &k;
     return nullptr;
@@ -125,10 +145,12 @@ bool ReadSequence(BotRecord& bot, BotFile& file, const Keyword& k, std::int16_t&
 }  // namespace
 
 std::string_view NextWaitLine(BotFile& file) {
-    file.lineLength = 0;
-    while (ReadLine(file))
-        if (BeginsWith(CurrentLine(file), kWait)) break;
-    return CurrentLine(file);
+    std::string_view line;
+    while (ReadLine(file)) {
+        line = CurrentLine(file);
+        if (BeginsWith(line, kWait)) break;
+    }
+    return line;
 }
 
 std::optional<std::int16_t> DecodeValue(std::string_view line) {
