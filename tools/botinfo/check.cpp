@@ -305,30 +305,34 @@ public:
         std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
             return (a.line == 0 ? LLONG_MAX : a.line) < (b.line == 0 ? LLONG_MAX : b.line);
         });
-        if (!lfLine_) return findings_;
+        if (lfLines_.empty()) return findings_;
 
         // What a line feed without a carriage return joins is one line to the viewer; what
         // else that line seems to do follows from it and is left unsaid.
-        bool wholeFile = *lfLine_ == 1 && lastLine_ == 1;
+        bool wholeFile = lfLines_.front() == 1 && lastLine_ == 1;
         std::erase_if(findings_, [&](const Finding& f) {
-            return f.line == *lfLine_ || (wholeFile && f.line == 0);
+            return std::find(lfLines_.begin(), lfLines_.end(), f.line) != lfLines_.end() ||
+                   (wholeFile && f.line == 0);
         });
-        std::string message =
-            wholeFile ? "the lines of this file end in a line feed (LF) alone, so the viewer reads "
-                        "the whole file as one single line and none of its settings; save it "
-                        "with Windows line ends (CR LF)"
-                      : "this line holds line feeds (LF) without a carriage return, so the "
-                        "viewer reads what looks like several lines as this one line; end each "
-                        "line with CR LF";
-        findings_.insert(findings_.begin() + FirstAtOrAfter(*lfLine_),
-                         {*lfLine_, Severity::Warning, message});
+        for (long long line : lfLines_) {
+            std::string message =
+                wholeFile ? "the lines of this file end in a line feed (LF) alone, so the viewer "
+                            "reads the whole file as one single line and none of its settings; "
+                            "save it with Windows line ends (CR LF)"
+                          : "this line holds line feeds (LF) without a carriage return, so the "
+                            "viewer reads what looks like several lines as this one line; end "
+                            "each line with CR LF";
+            findings_.insert(findings_.begin() + FirstAtOrAfter(line),
+                             {line, Severity::Warning, message});
+        }
         return findings_;
     }
 
 private:
     void Saw(const LineSeen& l) {
         lastLine_ = std::max(lastLine_, l.number);
-        if (!lfLine_ && l.text.find('\n') != l.text.npos) lfLine_ = l.number;
+        bool known = !lfLines_.empty() && lfLines_.back() == l.number;
+        if (!known && l.text.find('\n') != l.text.npos) lfLines_.push_back(l.number);
     }
 
     void Add(long long line, Severity severity, std::string message) {
@@ -511,7 +515,7 @@ private:
     EndReason end_ = EndReason::EndOfFile;
     StrayRun run_;
     StrayRun pending_;  // what the next value lines in a keyword's place would be part of
-    std::optional<long long> lfLine_;  // the first line that holds a line feed
+    std::vector<long long> lfLines_;  // the lines that hold a line feed, in order
     long long lastLine_ = 0;
 };
 
