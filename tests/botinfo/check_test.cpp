@@ -315,6 +315,20 @@ TEST(Check, NotesAloneAreNoWarning) {
     EXPECT_FALSE(botinfo::AnyWarning({}));
 }
 
+// However broken a file, the findings kept stay bounded; the rest are counted.
+TEST(Check, ManyFindingsAreCountedBeyondTheFirstThousand) {
+    std::string text;
+    for (int i = 0; i < 1500; ++i) text += "wait;impulse 3\r\nwait;shirt=\r\nwait;impulse 1\r\n";
+    text += "wait;addbot\r\n";
+    std::vector<Finding> found = botinfo::CheckBotText(text);
+    ASSERT_EQ(found.size(), 1001u);
+    EXPECT_EQ(found[999].line, 2998);
+    EXPECT_EQ(found[1000].line, 0);
+    EXPECT_EQ(found[1000].severity, Severity::Warning);
+    EXPECT_EQ(found[1000].message,
+              "500 more findings (500 warnings) after the first 1000 are not shown");
+}
+
 // Whatever the bytes, the check ends, and every finding names a line of the file.
 TEST(Check, AnyFileGivesFindingsOnItsOwnLines) {
     std::mt19937 random(77);

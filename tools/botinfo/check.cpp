@@ -24,6 +24,9 @@ using mdlBot::ValueSeen;
 using mdlBot::ValueUse;
 
 constexpr std::size_t kShownText = 40;  // characters of a line quoted in a message
+// Findings kept per file; beyond that they are only counted, so that memory stays bounded
+// however broken a file is.
+constexpr std::size_t kMaxFindings = 1000;
 
 // ---- Words ----------------------------------------------------------------------------
 
@@ -292,6 +295,19 @@ public:
     bool EndedAtAddBot() const { return end_ == EndReason::AddBot; }
 
     std::vector<Finding> Finish() {
+        std::vector<Finding> findings = Sorted();
+        if (moreWarnings_ + moreNotes_ > 0)
+            findings.push_back({0, moreWarnings_ > 0 ? Severity::Warning : Severity::Note,
+                                Plural(moreWarnings_ + moreNotes_, "more finding", "more findings") +
+                                    " (" + Plural(moreWarnings_, "warning", "warnings") +
+                                    ") after the first " + std::to_string(kMaxFindings) +
+                                    " are not shown"});
+        return findings;
+    }
+
+private:
+    // The findings in the order of the file's lines, those for the whole file last.
+    std::vector<Finding> Sorted() {
         if (settings_ == 0) {
             Add(0, Severity::Warning,
                 "the file sets nothing: no line in it begins with a keyword such as \"wait;name=\"");
@@ -328,15 +344,17 @@ public:
         return findings_;
     }
 
-private:
     void Saw(const LineSeen& l) {
         lastLine_ = std::max(lastLine_, l.number);
         bool known = !lfLines_.empty() && lfLines_.back() == l.number;
-        if (!known && l.text.find('\n') != l.text.npos) lfLines_.push_back(l.number);
+        if (known || l.text.find('\n') == l.text.npos) return;
+        if (lfLines_.size() < kMaxFindings) lfLines_.push_back(l.number);
+        else ++moreWarnings_;
     }
 
     void Add(long long line, Severity severity, std::string message) {
-        findings_.push_back({line, severity, std::move(message)});
+        if (findings_.size() < kMaxFindings) findings_.push_back({line, severity, std::move(message)});
+        else ++(severity == Severity::Note ? moreNotes_ : moreWarnings_);
     }
 
     std::size_t FirstAtOrAfter(long long line) const {
@@ -517,6 +535,7 @@ private:
     StrayRun pending_;  // what the next value lines in a keyword's place would be part of
     std::vector<long long> lfLines_;  // the lines that hold a line feed, in order
     long long lastLine_ = 0;
+    long long moreWarnings_ = 0, moreNotes_ = 0;  // findings beyond kMaxFindings
 };
 
 // Counts the wait lines of what follows "wait;addbot", by reading it as one more bot file.

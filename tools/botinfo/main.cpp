@@ -16,7 +16,8 @@
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitUnreadable = 1;  // with --check: also any warning
+constexpr int kExitUnreadable = 1;
+constexpr int kExitWarnings = 1;  // --check: a warning, or a file that cannot be opened
 constexpr int kExitUsage = 2;
 
 const char* const kUsage =
@@ -60,7 +61,7 @@ int Check(const std::vector<std::string>& files) {
         std::vector<botinfo::Finding> findings = botinfo::CheckBotFile(path);
         std::string out = botinfo::Report(path, findings);
         std::fwrite(out.data(), 1, out.size(), stdout);
-        if (botinfo::AnyWarning(findings)) status = kExitUnreadable;
+        if (botinfo::AnyWarning(findings)) status = kExitWarnings;
     }
     return status;
 }
