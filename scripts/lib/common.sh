@@ -27,6 +27,6 @@ ensure_packages() {
 }
 
 # The packages every build needs.
-NATIVE_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev)
+NATIVE_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev libpng-dev)
 
 jobs() { nproc 2>/dev/null || echo 2; }
