@@ -17,10 +17,19 @@ std::string ViewCommand(std::string_view directory) {
     return command;
 }
 
-std::optional<std::string> DirectoryOf(std::string_view path) {
-    std::size_t slash = path.rfind('\\');
-    if (slash == std::string_view::npos) return std::nullopt;
-    return std::string(path.substr(0, slash));
+namespace {
+
+template <class Char>
+std::optional<std::basic_string<Char>> DirectoryPart(std::basic_string_view<Char> path) {
+    std::size_t slash = path.rfind(Char('\\'));
+    if (slash == path.npos) return std::nullopt;
+    return std::basic_string<Char>(path.substr(0, slash));
 }
+
+}  // namespace
+
+std::optional<std::string> DirectoryOf(std::string_view path) { return DirectoryPart(path); }
+
+std::optional<std::wstring> DirectoryOf(std::wstring_view path) { return DirectoryPart(path); }
 
 }  // namespace mdlAssociate

@@ -23,6 +23,7 @@ std::string ViewCommand(std::string_view directory);
 // directory, a backslash and the file name give the path back exactly. Nothing when the
 // path holds no backslash.
 std::optional<std::string> DirectoryOf(std::string_view path);
+std::optional<std::wstring> DirectoryOf(std::wstring_view path);
 
 // Room for the longest path Windows allows (32,767 UTF-16 units and the NUL) in any ANSI
 // code page, UTF-8 included (up to 3 bytes a unit).
@@ -30,13 +31,15 @@ inline constexpr std::size_t kPathBufferLimit = 3 * 32768;
 
 // Reads a text through fill(buffer, size), which behaves as GetModuleFileName does: it
 // writes at most size characters and returns how many it wrote before the NUL, size itself
-// when the text did not fit, or 0 when it failed. The buffer starts at 260 characters and
-// doubles up to kPathBufferLimit, so a long path is read whole; a text cut short is never
-// returned: nothing when fill fails, or the text does not fit even the largest buffer.
+// when the text did not fit (with or without a NUL), or 0 when it failed. The buffer starts
+// at firstSize characters and doubles up to kPathBufferLimit, so a long path is read whole;
+// a text cut short is never returned: nothing when fill fails, or the text does not fit
+// even the largest buffer.
 template <class Char, class Fill>
-std::optional<std::basic_string<Char>> ReadUntruncated(Fill fill) {
+std::optional<std::basic_string<Char>> ReadUntruncated(Fill fill, std::size_t firstSize = 260) {
     std::basic_string<Char> buffer;
-    for (std::size_t size = 260;; size = std::min(2 * size, kPathBufferLimit)) {
+    for (std::size_t size = std::clamp<std::size_t>(firstSize, 1, kPathBufferLimit);;
+         size = std::min(2 * size, kPathBufferLimit)) {
         buffer.assign(size, Char{});
         std::size_t length = fill(buffer.data(), size);
         if (length == 0) return std::nullopt;

@@ -79,7 +79,8 @@ struct ModuleName {
 };
 
 std::optional<std::string> Read(ModuleName& name) {
-    return ReadUntruncated<char>([&](char* buffer, std::size_t size) { return name(buffer, size); });
+    return ReadUntruncated<char>(
+        [&](char* buffer, std::size_t size) { return name(buffer, size); });
 }
 
 TEST(ReadUntruncated, ReadsAnyLengthThatFitsWhole) {
