@@ -28,5 +28,7 @@ ensure_packages() {
 
 # The packages every build needs.
 NATIVE_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev)
+# What the fuzz targets need beyond that: clang with libFuzzer and the sanitizers.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 jobs() { nproc 2>/dev/null || echo 2; }
