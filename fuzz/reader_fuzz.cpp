@@ -34,10 +34,14 @@ struct PieceSource : mdlBot::ByteSource {
     std::size_t step = 0;
 };
 
+// The text as a bot file, read in whole chunks or in pieces.
+std::unique_ptr<mdlBot::BotFile> OpenText(std::string_view text, bool inPieces) {
+    return inPieces ? std::make_unique<mdlBot::BotFile>(std::make_unique<PieceSource>(text))
+                    : mdlBot::BotFileFromText(text);
+}
+
 BotRecord Read(std::string_view text, BotRecord start, bool inPieces) {
-    auto file = inPieces ? std::make_unique<mdlBot::BotFile>(std::make_unique<PieceSource>(text))
-                         : mdlBot::BotFileFromText(text);
-    mdlBot::ReadBotStream(start, *file);
+    mdlBot::ReadBotStream(start, *OpenText(text, inPieces));
     return start;
 }
 
@@ -121,9 +125,10 @@ std::vector<std::string> SlowLines(std::string_view text) {
     return lines;
 }
 
-void CheckLines(std::string_view text) {
+void CheckLines(std::string_view text, bool inPieces) {
     const std::vector<std::string> expected = SlowLines(text);
-    mdlBot::BotFile file(std::make_unique<PieceSource>(text));
+    std::unique_ptr<mdlBot::BotFile> opened = OpenText(text, inPieces);
+    mdlBot::BotFile& file = *opened;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         FUZZ_CHECK(mdlBot::ReadLine(file));
         const std::string& whole = expected[i];
@@ -141,7 +146,8 @@ void CheckFile(std::string_view text) {
     CheckRecord(bot, text);
     FUZZ_CHECK(Read(text, BotRecord{}, true) == bot);
     CheckOnlyWrites(bot, text);
-    CheckLines(text);
+    CheckLines(text, false);
+    CheckLines(text, true);
 }
 
 }  // namespace
