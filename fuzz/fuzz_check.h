@@ -17,10 +17,12 @@
     } while (0)
 
 // The input with each 0xFF, count byte, character triple replaced by that character
-// repeated count × 256 times, up to about 128 KiB in all: this reaches the reader's limits
-// (a number text of 32,767 characters, a kept line, a read chunk) from small inputs.
+// repeated count × 256 times, up to about 96 KiB in all: this reaches the reader's limits
+// (a number text of 32,767 characters, a kept line, a read chunk) from small inputs. A
+// carriage return is not repeated: long lines are what matters, and thousands of empty
+// lines would only slow the fuzzer down.
 inline std::string Expand(std::string_view input) {
-    constexpr std::size_t kMaxExpanded = 128 * 1024;
+    constexpr std::size_t kMaxExpanded = 96 * 1024;
     std::string text;
     for (;;) {
         std::size_t mark = input.find('\xFF');
@@ -29,7 +31,8 @@ inline std::string Expand(std::string_view input) {
             return text;
         }
         text += input.substr(0, mark);
-        text.append(static_cast<unsigned char>(input[mark + 1]) * std::size_t{256}, input[mark + 2]);
+        char c = input[mark + 2];
+        text.append(c == '\r' ? 1 : static_cast<unsigned char>(input[mark + 1]) * std::size_t{256}, c);
         input.remove_prefix(mark + 3);
     }
 }
