@@ -80,13 +80,13 @@ void CheckRecord(const BotRecord& bot, std::string_view text) {
     FUZZ_CHECK(NoCodeAfterZero(bot.QWSkinCodes));
     FUZZ_CHECK(bot.QWSkinSet || AllZero(bot.QWSkinCodes));
     FUZZ_CHECK(bot.FileName.empty());
-    // Without a wait line nothing changes; without a carriage return the file is one line,
-    // which can at most set QWSkinSet.
+    // Without a wait line nothing changes. Without a carriage return the file is one line,
+    // the last: only a QW skin keyword there changes anything, and only QWSkinSet.
     if (text.find("wait;") == std::string_view::npos) FUZZ_CHECK(bot == cleared);
     if (text.find('\r') == std::string_view::npos) {
-        BotRecord withoutFlag = bot;
-        withoutFlag.QWSkinSet = mdlBot::kFalse;
-        FUZZ_CHECK(withoutFlag == cleared);
+        BotRecord expected;
+        if (text.substr(0, 12) == "wait;qwskin=") expected.QWSkinSet = mdlBot::kTrue;
+        FUZZ_CHECK(bot == expected);
     }
 }
 
