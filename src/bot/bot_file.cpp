@@ -90,7 +90,8 @@ BotFile::BotFile(std::unique_ptr<ByteSource> src)
       text(line.get()) {}
 
 std::unique_ptr<BotFile> OpenBotFile(const std::string& path) {
-    if (path.empty()) return nullptr;
+    // The C file calls end a path at its first NUL, which would open some other file.
+    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
 #ifdef _WIN32
     std::FILE* f = _wfopen(WidePath(path).c_str(), L"rb");
 #else

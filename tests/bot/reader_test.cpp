@@ -50,10 +50,13 @@ TEST(ReadBotFile, WorkedExample) {
     EXPECT_EQ(mdlBot::QWSkinText(bot), "base");
 }
 
-// A file that cannot be read leaves the record exactly as it was, whatever it held.
+// A file that cannot be read leaves the record exactly as it was, whatever it held. A NUL
+// inside the path must not cut it short and open the file named by its beginning.
 TEST(ReadBotFile, UnreadablePathsLeaveTheRecordAlone) {
     const std::string dir = testing::TempDir();
-    for (std::string path : {std::string(""), std::string("   "), dir + "no such file.bot", dir}) {
+    const std::string bolt = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
+    for (std::string path : {std::string(""), std::string("   "), dir + "no such file.bot", dir,
+                             bolt + std::string(1, '\0') + "x"}) {
         BotRecord bot;
         bot.Shirt = 3;
         bot.NameCodes[0] = 65;
