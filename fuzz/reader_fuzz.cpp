@@ -145,6 +145,11 @@ void CheckFile(std::string_view text) {
     const BotRecord bot = Read(text, BotRecord{}, false);
     CheckRecord(bot, text);
     FUZZ_CHECK(Read(text, BotRecord{}, true) == bot);
+    // botinfo --check reads through the observing pass: it must leave the same record.
+    BotRecord observed;
+    mdlBot::ReadObserver observer;
+    mdlBot::ReadBotStream(observed, *mdlBot::BotFileFromText(text), &observer);
+    FUZZ_CHECK(observed == bot);
     CheckOnlyWrites(bot, text);
     CheckLines(text, false);
     CheckLines(text, true);
