@@ -27,6 +27,8 @@ ensure_packages() {
 }
 
 # The packages every build needs.
-NATIVE_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev)
+NATIVE_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev libpng-dev)
+# And those the Windows build and its tests under Wine need.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb)
 
 jobs() { nproc 2>/dev/null || echo 2; }

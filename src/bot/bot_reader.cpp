@@ -1,6 +1,7 @@
 #include "bot/bot_reader.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace mdlBot {
 namespace {
@@ -42,7 +43,7 @@ struct Keyword {
 std::int16_t* NameCodesOf(BotRecord& b) { return b.NameCodes.data(); }
 std::int16_t* QWSkinCodesOf(BotRecord& b) { return b.QWSkinCodes.data(); }
 
-// Tested in this order; no keyword is the beginning of another.
+// Tested in this order, the order of Setting; no keyword is the beginning of another.
 constexpr Keyword kKeywords[] = {
     {"wait;name=", Kind::Sequence, nullptr, nullptr, nullptr, NameCodesOf, kNameLength},
     {"wait;shirt=", Kind::Single, &BotRecord::Shirt, ColourLimit},
@@ -68,6 +69,9 @@ constexpr bool KeywordLettersComplete() {
     return true;
 }
 static_assert(KeywordLettersComplete(), "every keyword is a wait line with a listed letter");
+static_assert(std::size(kKeywords) == std::size_t(Setting::AddBot) + 1, "one keyword per setting");
+
+Setting SettingOf(const Keyword& k) { return static_cast<Setting>(&k - kKeywords); }
 
 const Keyword* MatchKeyword(std::string_view line) {
     if (line.size() <= kWait.size() || kKeywordLetters.find(line[kWait.size()]) == line.npos)
@@ -77,10 +81,16 @@ const Keyword* MatchKeyword(std::string_view line) {
     return nullptr;
 }
 
+// What a value line carries, and in which form.
+struct Decoded {
+    std::optional<std::int16_t> value;
+    ValueForm form;
+};
+
 // The value of a number text: an optional sign, digits with at most one decimal point, and
 // at most one trailing space, rounded half to even on its exact decimal value. Any other
 // text is not numeric and carries 32. Works on texts of any length without overflow.
-std::optional<std::int16_t> NumberValue(std::string_view text) {
+Decoded NumberValue(std::string_view text) {
     if (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     std::size_t i = 0;
     bool negative = false;
@@ -104,65 +114,147 @@ std::optional<std::int16_t> NumberValue(std::string_view text) {
             else if (text[i] != '0') restOfFraction = true;
         }
     }
-    if (!anyDigit || i != text.size()) return kNotNumeric;
-    if (huge) return std::nullopt;
+    if (!anyDigit || i != text.size()) return {kNotNumeric, ValueForm::NotNumeric};
+    if (huge) return {std::nullopt, ValueForm::NoValue};
 
     bool roundUp = firstFraction > 5 ||
                    (firstFraction == 5 && (restOfFraction || magnitude % 2 == 1));
     long value = (magnitude + (roundUp ? 1 : 0)) * (negative ? -1 : 1);
-    if (value < -32768 || value > 32767) return std::nullopt;
-    return static_cast<std::int16_t>(value);
+    if (value < -32768 || value > 32767) return {std::nullopt, ValueForm::NoValue};
+    return {static_cast<std::int16_t>(value), ValueForm::Number};
+}
+
+Decoded DecodeLine(std::string_view line) {
+    if (BeginsWith(line, kRand)) return {kRandomColor, ValueForm::Random};
+    if (BeginsWith(line, kImpulseZero)) return {0, ValueForm::Zero};
+    if (!BeginsWith(line, kImpulse)) return {0, ValueForm::Other};
+    std::string rest = RemoveText(line, kImpulse);
+    std::string_view number = rest;
+    std::size_t space = number.find(' ');
+    if (space != std::string_view::npos) number = number.substr(0, space + 1);
+    if (number.size() > kMaxNumberText) return {std::nullopt, ValueForm::NoValue};
+    return NumberValue(number);
+}
+
+// The pass exists twice: Told = false with every report compiled out, which is what the
+// viewer runs, and Told = true, which tells an observer what each line did.
+
+LineSeen Seen(const BotFile& file) { return {file.lineNumber, CurrentLine(file), file.lineCut}; }
+
+std::optional<Setting> KeywordOf(std::string_view line) {
+    if (const Keyword* k = MatchKeyword(line)) return SettingOf(*k);
+    return std::nullopt;
+}
+
+template <bool Told>
+std::string_view WaitLine(BotFile& file, ReadObserver* observer) {
+    std::string_view line;
+    while (ReadLine(file)) {
+        line = CurrentLine(file);
+        if (BeginsWith(line, kWait)) break;
+        if constexpr (Told) observer->PassedOver(Seen(file));
+    }
+    return line;
+}
+
+// The file ended where a value line of k was looked for; line is what was read last.
+template <bool Told>
+bool ValueMissing(ReadObserver* observer, const BotFile& file, std::string_view line,
+                  const Keyword& k) {
+    if constexpr (Told) {
+        EndReason why = BeginsWith(line, kWait) ? EndReason::LastLineNotUsed
+                                                : EndReason::NoValueLine;
+        observer->End({why, Seen(file), SettingOf(k)});
+    }
+    return false;
 }
 
 // One value keyword: reads its value line and stores it. False when the file ended.
-bool ReadSingle(BotRecord& bot, BotFile& file, const Keyword& k, std::int16_t& value) {
-    std::string_view line = NextWaitLine(file);
-    if (AtEnd(file)) return false;  // a value on the file's last line is not used
+template <bool Told>
+bool ReadSingle(BotRecord& bot, BotFile& file, const Keyword& k, std::int16_t& value,
+                ReadObserver* observer) {
+    std::string_view line = WaitLine<Told>(file, observer);
+    // A value on the file's last line is not used.
+    if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
     if (k.flag) bot.*k.flag = kTrue;
-    if (auto decoded = DecodeValue(line)) value = *decoded;
+    Decoded decoded = DecodeLine(line);
+    if (decoded.value) value = *decoded.value;
+    std::int16_t working = value;
     value = k.limit(value);
     bot.*k.field = value;
+    if constexpr (Told)
+        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value,
+                         working, value, ValueUse::Stored});
     return true;
 }
 
 // A name or QW skin: codes until one carries 0 or all positions are filled. The line that
 // ends the sequence is consumed. False when the file ended.
-bool ReadSequence(BotRecord& bot, BotFile& file, const Keyword& k, std::int16_t& value) {
+template <bool Told>
+bool ReadSequence(BotRecord& bot, BotFile& file, const Keyword& k, std::int16_t& value,
+                  ReadObserver* observer) {
     if (k.flag) bot.*k.flag = kTrue;
     std::int16_t* codes = k.codes(bot);
-    std::string_view line = NextWaitLine(file);
-    if (AtEnd(file)) return false;
-    if (auto decoded = DecodeValue(line)) value = *decoded;
-    for (int count = 0; value != 0 && count < k.maxCodes;) {
+    std::string_view line = WaitLine<Told>(file, observer);
+    if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
+    Decoded decoded = DecodeLine(line);
+    if (decoded.value) value = *decoded.value;
+    int count = 0;
+    while (value != 0 && count < k.maxCodes) {
         codes[count++] = value;
-        line = NextWaitLine(file);
-        if (AtEnd(file)) return false;
-        if (auto decoded = DecodeValue(line)) value = *decoded;
+        if constexpr (Told)
+            observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form,
+                             decoded.value, value, value, ValueUse::Code, count});
+        line = WaitLine<Told>(file, observer);
+        if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
+        decoded = DecodeLine(line);
+        if (decoded.value) value = *decoded.value;
     }
+    if constexpr (Told)
+        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value,
+                         value, value,
+                         value == 0 ? ValueUse::EndedSequence : ValueUse::SequenceFull});
     return true;
+}
+
+template <bool Told>
+void Read(BotRecord& bot, BotFile& file, ReadObserver* observer) {
+    std::int16_t value = 0;  // survives across keywords: a value line without a value reuses it
+    // The first wait line counts even if it is the last.
+    std::string_view line = WaitLine<Told>(file, observer);
+    for (;;) {
+        if (const Keyword* k = MatchKeyword(line)) {
+            if constexpr (Told) observer->Keyword(Seen(file), SettingOf(*k));
+            if (k->kind == Kind::AddBot) {
+                if constexpr (Told) observer->End({EndReason::AddBot, Seen(file), std::nullopt});
+                return;
+            }
+            bool more = k->kind == Kind::Single ? ReadSingle<Told>(bot, file, *k, value, observer)
+                                                : ReadSequence<Told>(bot, file, *k, value, observer);
+            if (!more) return;
+        } else if constexpr (Told) {
+            if (BeginsWith(line, kWait)) observer->Stray(Seen(file), DecodeLine(line).form);
+        }
+        if (AtEnd(file)) {
+            if constexpr (Told) observer->End({EndReason::EndOfFile, Seen(file), std::nullopt});
+            return;
+        }
+        line = WaitLine<Told>(file, observer);
+    }
 }
 
 }  // namespace
 
 std::string_view NextWaitLine(BotFile& file) {
-    std::string_view line;
-    while (ReadLine(file)) {
-        line = CurrentLine(file);
-        if (BeginsWith(line, kWait)) break;
-    }
-    return line;
+    return WaitLine<false>(file, nullptr);
 }
 
 std::optional<std::int16_t> DecodeValue(std::string_view line) {
-    if (BeginsWith(line, kRand)) return kRandomColor;
-    if (BeginsWith(line, kImpulseZero)) return 0;
-    if (!BeginsWith(line, kImpulse)) return 0;
-    std::string rest = RemoveText(line, kImpulse);
-    std::string_view number = rest;
-    std::size_t space = number.find(' ');
-    if (space != std::string_view::npos) number = number.substr(0, space + 1);
-    if (number.size() > kMaxNumberText) return std::nullopt;
-    return NumberValue(number);
+    return DecodeLine(line).value;
+}
+
+std::string_view KeywordText(Setting setting) {
+    return kKeywords[static_cast<std::size_t>(setting)].text;
 }
 
 std::string RemoveText(std::string_view text, std::string_view piece) {
@@ -180,25 +272,18 @@ std::string TrimSpaces(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-void ReadBotStream(BotRecord& bot, BotFile& file) {
-    std::int16_t value = 0;  // survives across keywords: a value line without a value reuses it
-    std::string_view line = NextWaitLine(file);  // the first wait line counts even if it is the last
-    for (;;) {
-        if (const Keyword* k = MatchKeyword(line)) {
-            if (k->kind == Kind::AddBot) return;
-            bool more = k->kind == Kind::Single ? ReadSingle(bot, file, *k, value)
-                                                : ReadSequence(bot, file, *k, value);
-            if (!more) return;
-        }
-        if (AtEnd(file)) return;
-        line = NextWaitLine(file);
-    }
+void ReadBotStream(BotRecord& bot, BotFile& file, ReadObserver* observer) {
+    if (observer) Read<true>(bot, file, observer);
+    else Read<false>(bot, file, nullptr);
 }
 
-void ReadBotFile(BotRecord& bot) {
+void ReadBotFile(BotRecord& bot, ReadObserver* observer) {
     std::unique_ptr<BotFile> file = OpenBotFile(TrimSpaces(bot.FileName));
-    if (!file) return;
-    ReadBotStream(bot, *file);
+    if (!file) {
+        if (observer) observer->End({EndReason::CouldNotOpen, {}, std::nullopt});
+        return;
+    }
+    ReadBotStream(bot, *file, observer);
 }
 
 }  // namespace mdlBot

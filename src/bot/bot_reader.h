@@ -16,16 +16,21 @@
 
 #include "bot/bot_file.h"
 #include "bot/bot_info.h"
+#include "bot/read_observer.h"
 
 namespace mdlBot {
 
 // Fills bot from the file its FileName names, with the spaces (only spaces) at both ends
 // of the path removed. Fields the file does not set keep their values. Reports nothing:
-// a file that cannot be opened leaves the record unchanged.
-void ReadBotFile(BotRecord& bot);
+// a file that cannot be opened leaves the record unchanged. An observer, when given, is
+// told what the pass does; the record comes out the same either way.
+void ReadBotFile(BotRecord& bot, ReadObserver* observer = nullptr);
 
 // The same pass over an already open bot file.
-void ReadBotStream(BotRecord& bot, BotFile& file);
+void ReadBotStream(BotRecord& bot, BotFile& file, ReadObserver* observer = nullptr);
+
+// The text a keyword line begins with, such as "wait;shirt=".
+std::string_view KeywordText(Setting setting);
 
 // Reads lines until one is a wait line and returns it. When the file ends first, returns
 // the last line read (then not a wait line), or "" when nothing was left to read.

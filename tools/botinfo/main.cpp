@@ -1,12 +1,15 @@
 // botinfo: what the viewer would show for a bot file, for bot authors and scripts.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bot/bot_file.h"
 #include "bot/bot_reader.h"
+#include "check.h"
 #include "format.h"
+#include "name_png.h"
 
 #ifndef KOLVANE_VERSION
 #define KOLVANE_VERSION "unknown"
@@ -16,17 +19,30 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitUnreadable = 1;
+constexpr int kExitWarnings = 1;  // --check: a warning, or a file that cannot be opened
 constexpr int kExitUsage = 2;
+constexpr int kExitCannotWrite = 3;
 
 const char* const kUsage =
     "usage: botinfo [--json] FILE\n"
+    "       botinfo --check FILE...\n"
+    "       botinfo --render-name OUT.png [--scale N] FILE\n"
     "       botinfo --help | --version\n"
     "\n"
     "Reads a Quorvel bot file as the kolvane viewer does and prints its settings.\n"
-    "  FILE      the bot file; spaces around the path are ignored, as the viewer does\n"
-    "  --json    one JSON object on one line with the record's stored values\n"
+    "  FILE                 the bot file; spaces around the path are ignored, as the\n"
+    "                       viewer does\n"
+    "  --json               one JSON object on one line with the record's stored values\n"
+    "  --check              for each FILE, where the viewer reads it otherwise than its\n"
+    "                       author probably meant: FILE:LINE: warning: ... (or note:),\n"
+    "                       then a summary line\n"
+    "  --render-name OUT    instead of printing, write the bot's name as the viewer draws\n"
+    "                       it to the PNG file OUT: 240 x 16 pixels\n"
+    "  --scale N            with --render-name, every pixel as an N x N block (1..32)\n"
     "\n"
-    "Exit status: 0 read, 1 the file could not be opened (defaults are printed), 2 usage.\n";
+    "Exit status: 0 read, 1 the file could not be opened (defaults are printed, or their\n"
+    "empty name strip written), 2 usage, 3 the PNG could not be written.\n"
+    "With --check: 0 no warnings, 1 a warning or a file that could not be opened, 2 usage.\n";
 
 int Usage(const char* problem) {
     std::fprintf(stderr, "botinfo: %s\n%s", problem, kUsage);
@@ -48,14 +64,57 @@ int Show(const std::string& path, bool json) {
     return kExitOk;
 }
 
+// Checks each file in turn; notes alone do not count against a file.
+int Check(const std::vector<std::string>& files) {
+    int status = kExitOk;
+    for (const std::string& path : files) {
+        std::vector<botinfo::Finding> findings = botinfo::CheckBotFile(path);
+        std::string out = botinfo::Report(path, findings);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        if (botinfo::AnyWarning(findings)) status = kExitWarnings;
+    }
+    return status;
+}
+
+// Draws the name strip of the bot file into a PNG: the record is read as Show reads it.
+int RenderName(const std::string& path, const std::string& out, int scale) {
+    mdlBot::BotRecord& bot = mdlBot::BotInfo;
+    mdlBot::ClearBot(bot);
+    bot.FileName = path;
+    mdlBot::ReadBotFile(bot);
+    std::string error;
+    if (!botinfo::WriteNamePng(bot, out, scale, error)) {
+        std::fprintf(stderr, "botinfo: cannot write '%s': %s\n", out.c_str(), error.c_str());
+        return kExitCannotWrite;
+    }
+    if (!mdlBot::OpenBotFile(mdlBot::TrimSpaces(path))) {
+        std::fprintf(stderr, "botinfo: cannot open '%s'\n", path.c_str());
+        return kExitUnreadable;
+    }
+    return kExitOk;
+}
+
+// A whole number 1..kMaxScale, digits only.
+std::optional<int> ScaleArgument(const std::string& text) {
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos)
+        return std::nullopt;
+    const int n = std::stoi(text);
+    if (n < 1 || n > botinfo::kMaxScale) return std::nullopt;
+    return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool json = false;
+    bool check = false;
+    std::optional<std::string> renderTo;
+    std::optional<int> scale;
     std::vector<std::string> files;
     bool optionsDone = false;
-    for (const std::string& a : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (optionsDone || a.empty() || a[0] != '-' || a == "-") {
             files.push_back(a);
         } else if (a == "--") {
@@ -68,10 +127,31 @@ int main(int argc, char** argv) {
             return kExitOk;
         } else if (a == "--json") {
             json = true;
+        } else if (a == "--check") {
+            check = true;
+        } else if (a == "--render-name" || a == "--scale") {
+            if (i + 1 == args.size()) return Usage(("'" + a + "' needs a value").c_str());
+            const std::string& value = args[++i];
+            if (a == "--render-name") {
+                renderTo = value;
+            } else if (!(scale = ScaleArgument(value))) {
+                return Usage(("--scale takes a whole number 1.." +
+                              std::to_string(botinfo::kMaxScale) + ", not '" + value + "'")
+                                 .c_str());
+            }
         } else {
             return Usage(("unknown option '" + a + "'").c_str());
         }
     }
+    if (check) {
+        if (json) return Usage("--check and --json do not go together");
+        if (renderTo || scale) return Usage("--check and --render-name do not go together");
+        if (files.empty()) return Usage("give at least one bot file to check");
+        return Check(files);
+    }
     if (files.size() != 1) return Usage("give exactly one bot file");
+    if (scale && !renderTo) return Usage("--scale goes with --render-name");
+    if (json && renderTo) return Usage("--json and --render-name do not go together");
+    if (renderTo) return RenderName(files[0], *renderTo, scale.value_or(1));
     return Show(files[0], json);
 }

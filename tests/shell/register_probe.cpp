@@ -1,0 +1,4 @@
+// Registers the ".bot" file type for the directory it runs from, and ends.
+#include "shell/associate.h"
+
+int main() { mdlAssociate::RegisterBotFileType(); }

@@ -1,0 +1,177 @@
+// The file-type registration against the real registry (the test prefix's, under Wine).
+// Every test starts and ends without ".bot" and "Bot_File" under HKEY_CLASSES_ROOT.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/associate.h"
+#include "shell/registry_export.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using registry_test::DeleteKey;
+using registry_test::ExportKey;
+using registry_test::PutKey;
+using registry_test::PutValue;
+using registry_test::ShowBytes;
+
+const std::string kCommandKey = "Bot_File\\shell\\View\\command";
+
+std::string Registry() { return ExportKey(".bot") + ExportKey("Bot_File"); }
+
+// What the registration leaves in a registry that held none of it.
+std::string Registration(const std::string& command) {
+    return R"([.bot]
+@ = REG_SZ "Bot_File\x00"
+[Bot_File]
+@ = REG_SZ "Quorvel File\x00"
+"EditFlags" = REG_DWORD "\x00\x00\x00\x00"
+[Bot_File\shell]
+[Bot_File\shell\View]
+[Bot_File\shell\View\command]
+@ = REG_SZ )" + ShowBytes(command + '\0') + "\n";
+}
+
+std::string CommandFor(const std::string& directory) {
+    return "\"" + directory + "\\kolvane.exe\" \" %1\"";
+}
+
+fs::path OwnPath() {
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return path;
+}
+
+// The text in the ANSI code page; nothing when a character is not in it.
+std::optional<std::string> Ansi(const std::wstring& text) {
+    BOOL lossy = FALSE;
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
+                                     static_cast<int>(text.size()), nullptr, 0, nullptr, &lossy);
+    std::string ansi(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                        ansi.data(), length, nullptr, &lossy);
+    if (lossy) return std::nullopt;
+    return ansi;
+}
+
+// Runs a copy of register_probe.exe, under another name, from directory: a start of the
+// program from there without a file.
+testing::AssertionResult RunCopyFrom(const fs::path& directory) {
+    std::error_code error;
+    fs::create_directories(directory, error);
+    const fs::path copy = directory / L"probe copy.exe";
+    fs::copy_file(OwnPath().parent_path() / L"register_probe.exe", copy,
+                  fs::copy_options::overwrite_existing, error);
+    if (error) return testing::AssertionFailure() << "cannot copy the probe: " << error.message();
+    std::wstring line = L"\"" + copy.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(copy.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return testing::AssertionFailure() << "cannot start the probe: " << GetLastError();
+    DWORD waited = WaitForSingleObject(process.hProcess, 60000);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (waited != WAIT_OBJECT_0) return testing::AssertionFailure() << "the probe did not end";
+    if (exitCode != 0) return testing::AssertionFailure() << "the probe ended with " << exitCode;
+    return testing::AssertionSuccess();
+}
+
+class RealRegistryTest : public testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+
+    void Clean() {
+        DeleteKey(".bot");
+        DeleteKey("Bot_File");
+        std::error_code error;
+        fs::remove_all(scratch, error);
+    }
+
+    const fs::path scratch = fs::temp_directory_path() / L"kolvane shell test";
+    const std::string ownCommand = CommandFor(*Ansi(OwnPath().parent_path().wstring()));
+};
+
+TEST_F(RealRegistryTest, WritesTheFourValuesWithTheirTypesAndData) {
+    mdlAssociate::RegisterBotFileType();
+    EXPECT_EQ(Registry(), Registration(ownCommand));
+}
+
+TEST_F(RealRegistryTest, KeepsWhatOthersAddedBesideIt) {
+    PutValue(".bot", "Content Type", REG_SZ, std::string_view("text/plain\0", 11));
+    PutValue(".bot\\OpenWithProgids", "Other_File", REG_NONE, "");
+    PutValue("Bot_File", "FriendlyTypeName", REG_SZ, std::string_view("Bots\0", 5));
+    PutValue("Bot_File\\DefaultIcon", "", REG_EXPAND_SZ, std::string_view("bot.ico,0\0", 10));
+    PutValue("Bot_File\\shell\\Edit\\command", "", REG_SZ,
+             std::string_view("notepad.exe \"%1\"\0", 17));
+    mdlAssociate::RegisterBotFileType();
+    EXPECT_EQ(Registry(), R"([.bot]
+@ = REG_SZ "Bot_File\x00"
+"Content Type" = REG_SZ "text/plain\x00"
+[.bot\OpenWithProgids]
+"Other_File" = REG_NONE ""
+[Bot_File]
+@ = REG_SZ "Quorvel File\x00"
+"EditFlags" = REG_DWORD "\x00\x00\x00\x00"
+"FriendlyTypeName" = REG_SZ "Bots\x00"
+[Bot_File\DefaultIcon]
+@ = REG_EXPAND_SZ "bot.ico,0\x00"
+[Bot_File\shell]
+[Bot_File\shell\Edit]
+[Bot_File\shell\Edit\command]
+@ = REG_SZ "notepad.exe "%1"\x00"
+[Bot_File\shell\View]
+[Bot_File\shell\View\command]
+@ = REG_SZ )" + ShowBytes(ownCommand + '\0') + "\n");
+}
+
+TEST_F(RealRegistryTest, PutsBackWhatOthersChanged) {
+    PutValue(".bot", "", REG_SZ, std::string_view("txtfile\0", 8));
+    PutValue("Bot_File", "", REG_SZ, std::string_view("Something else\0", 15));
+    PutValue("Bot_File", "EditFlags", REG_BINARY, std::string_view("\0\0\x01\0", 4));
+    PutValue(kCommandKey, "", REG_EXPAND_SZ,
+             std::string_view("\"C:\\Old Place\\kolvane.exe\" \"%1\"\0", 32));
+    mdlAssociate::RegisterBotFileType();
+    EXPECT_EQ(Registry(), Registration(ownCommand));
+}
+
+TEST_F(RealRegistryTest, ASecondStartChangesNothing) {
+    PutValue("Bot_File\\shell\\Edit\\command", "", REG_SZ,
+             std::string_view("notepad.exe \"%1\"\0", 17));
+    PutKey(".bot\\ShellNew");
+    mdlAssociate::RegisterBotFileType();
+    const std::string first = Registry();
+    mdlAssociate::RegisterBotFileType();
+    EXPECT_EQ(Registry(), first);
+}
+
+// The file name in the command is kolvane.exe whatever the copy is called.
+TEST_F(RealRegistryTest, ACopyInAnotherDirectoryPointsTheCommandThere) {
+    mdlAssociate::RegisterBotFileType();
+    const fs::path directory = scratch / L"bots with blanks" / L"my viewer";
+    ASSERT_TRUE(RunCopyFrom(directory));
+    EXPECT_EQ(Registry(), Registration(CommandFor(*Ansi(directory.wstring()))));
+}
+
+// A directory the ANSI code page cannot spell would give a command to somewhere else:
+// then nothing is written, and the registration there was stays as it was.
+TEST_F(RealRegistryTest, ADirectoryTheAnsiCodePageCannotSpellWritesNothing) {
+    for (const wchar_t* name : {L"\x416\x443\x43A bots", L"\x141\xF3\x64\x17A bots"}) {
+        const fs::path directory = scratch / name;
+        mdlAssociate::RegisterBotFileType();
+        const std::string before = Registry();
+        ASSERT_TRUE(RunCopyFrom(directory));
+        std::optional<std::string> ansi = Ansi(directory.wstring());
+        EXPECT_EQ(Registry(), ansi ? Registration(CommandFor(*ansi)) : before)
+            << "code page " << GetACP();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,622 @@
+#include "check.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "bot/bot_file.h"
+#include "bot/bot_reader.h"
+#include "format.h"
+#include "glyphs/glyph_table.h"
+
+namespace botinfo {
+namespace {
+
+using mdlBot::EndReason;
+using mdlBot::EndSeen;
+using mdlBot::LineSeen;
+using mdlBot::Setting;
+using mdlBot::ValueForm;
+using mdlBot::ValueSeen;
+using mdlBot::ValueUse;
+
+constexpr std::size_t kShownText = 40;  // characters of a line quoted in a message
+// Findings kept per file; beyond that they are only counted, so that memory stays bounded
+// however broken a file is.
+constexpr std::size_t kMaxFindings = 1000;
+
+// ---- Words ----------------------------------------------------------------------------
+
+std::string What(Setting s) {
+    switch (s) {
+        case Setting::Name: return "the name";
+        case Setting::Shirt: return "the shirt colour";
+        case Setting::Pants: return "the pants colour";
+        case Setting::TeamShirt: return "the team shirt colour";
+        case Setting::TeamPants: return "the team pants colour";
+        case Setting::Skin: return "the skin";
+        case Setting::QWSkin: return "the QW skin";
+        case Setting::Skill: return "the skill";
+        case Setting::AddBot: return "the end of the bot";
+    }
+    return {};
+}
+
+bool IsColour(Setting s) { return s >= Setting::Shirt && s <= Setting::TeamPants; }
+bool IsSequence(Setting s) { return s == Setting::Name || s == Setting::QWSkin; }
+int MaxCodes(Setting s) { return s == Setting::Name ? mdlBot::kNameLength : mdlBot::kQWSkinLength; }
+
+std::string Quoted(std::string_view text, bool cut = false) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kShownText; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 32 || c >= 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (cut || text.size() > kShownText) out += "...";
+    return out + "\"";
+}
+
+std::string KeywordQuoted(Setting s) { return Quoted(mdlBot::KeywordText(s)); }
+
+std::string OnLine(long long line) { return "on line " + std::to_string(line); }
+
+std::string Plural(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Ordinal(int n) {
+    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th"
+                         : n % 10 == 1                   ? "st"
+                         : n % 10 == 2                   ? "nd"
+                         : n % 10 == 3                   ? "rd"
+                                                         : "th";
+    return std::to_string(n) + suffix;
+}
+
+// A code as a bot author reads it: the number, and for the name the character shown.
+std::string CodeText(Setting s, std::int16_t code) {
+    std::string out = "code " + std::to_string(code);
+    if (s == Setting::Name && mdlSwitches::GlyphFor(code) != mdlSwitches::kNoGlyph)
+        out += ", \"" + ConsoleCharacter(code) + "\"";
+    return out;
+}
+
+// ---- Lines that look like keywords ----------------------------------------------------
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = Lower(c);
+    return out;
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+bool Blank(std::string_view text) { return text.find_first_not_of(" \t") == text.npos; }
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+constexpr Setting kAllSettings[] = {Setting::Name,      Setting::Shirt, Setting::Pants,
+                                    Setting::TeamShirt, Setting::TeamPants, Setting::Skin,
+                                    Setting::QWSkin,    Setting::Skill, Setting::AddBot};
+
+struct Meant {
+    std::vector<Setting> keywords;
+    bool otherCase = false;  // the line begins with a keyword, in other letters
+};
+
+// The keywords a line that is no keyword line probably means: the one it begins with in
+// other letters, or else those its first word is at most two typing errors away from.
+Meant MeantKeywords(std::string_view line) {
+    std::string lower = Lowered(WithoutLeadingBlanks(line));
+    for (Setting s : kAllSettings)
+        if (lower.starts_with(mdlBot::KeywordText(s))) return {{s}, true};
+    std::string_view head = lower;
+    if (std::size_t equals = head.find('='); equals != head.npos) head = head.substr(0, equals + 1);
+    else head = head.substr(0, head.find_first_of(" \t"));
+    Meant meant;
+    std::size_t best = 3;
+    for (Setting s : kAllSettings) {
+        std::size_t d = EditDistance(head, mdlBot::KeywordText(s));
+        if (d < best) meant.keywords.clear(), best = d;
+        if (d == best) meant.keywords.push_back(s);
+    }
+    return meant;
+}
+
+std::string OneOf(const std::vector<Setting>& keywords) {
+    std::string out;
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        if (i) out += i + 1 == keywords.size() ? " or " : ", ";
+        out += KeywordQuoted(keywords[i]);
+    }
+    return out;
+}
+
+// ---- The checker ----------------------------------------------------------------------
+
+// Value lines that reach the place of a keyword, one after the other, and why they do.
+struct StrayRun {
+    enum class Cause { None, Swallowed, Unrecognised, Overflow } cause = Cause::None;
+    long long causeLine = 0;  // the swallowed or unrecognised line; the dropped code's line
+    Setting setting{};        // the swallowed keyword; the sequence that overflowed
+    long long keywordLine = 0;  // Overflow: where that sequence began
+    std::int16_t dropped = 0;   // Overflow: the code that did not fit
+    long long first = 0, last = 0, lines = 0;  // the value lines passed over
+};
+
+class Checker : public mdlBot::ReadObserver {
+public:
+    void PassedOver(const LineSeen& l) override {
+        Saw(l);
+        std::string_view trimmed = WithoutLeadingBlanks(l.text);
+        if (!Lowered(trimmed.substr(0, 5)).starts_with("wait;")) return;
+        FlushRun();
+        bool blanks = trimmed.size() != l.text.size();
+        std::string message = blanks ? "this line begins with blanks"
+                                     : "this line begins with " + Quoted(trimmed.substr(0, 5));
+        message += ", so it is passed over: only lines that begin with \"wait;\" in small "
+                   "letters are read";
+        Meant meant = MeantKeywords(trimmed);
+        if (!meant.otherCase && !meant.keywords.empty())
+            message += "; did you mean " + OneOf(meant.keywords) + "?";
+        else
+            message += "; write " + Quoted(Lowered(trimmed), l.cut);
+        Add(l.number, Severity::Warning, message);
+        if (!meant.keywords.empty()) pending_ = {StrayRun::Cause::Unrecognised, l.number};
+    }
+
+    void Keyword(const LineSeen& l, Setting s) override {
+        Saw(l);
+        FlushRun();
+        keywordLine_ = l.number;
+        codes_ = 0;
+        if (s == Setting::AddBot) {
+            addBotLine_ = l.number;
+        } else {
+            ++settings_;
+        }
+        std::string_view rest = l.text.substr(mdlBot::KeywordText(s).size());
+        if (Blank(rest)) return;
+        if (s == Setting::AddBot) {
+            Add(l.number, Severity::Note, "the text " + Quoted(rest, l.cut) +
+                                              " after \"wait;addbot\" is ignored");
+            return;
+        }
+        std::string message = "the text " + Quoted(rest, l.cut) + " after " + KeywordQuoted(s) +
+                              " is ignored: " +
+                              (IsSequence(s) ? "the characters come from the value lines after "
+                                               "it, one \"wait;impulse\" line per character"
+                                             : "the value comes from the next wait line");
+        if (!IsSequence(s) && rest.find_first_not_of("+-0123456789") == rest.npos)
+            message += "; write it on a line of its own: \"wait;impulse " + std::string(rest) + "\"";
+        Add(l.number, Severity::Warning, message);
+    }
+
+    void Stray(const LineSeen& l, ValueForm form) override {
+        Saw(l);
+        if (form != ValueForm::Other) {
+            if (run_.cause == StrayRun::Cause::None && run_.lines == 0) run_ = pending_;
+            if (run_.lines++ == 0) run_.first = l.number;
+            run_.last = l.number;
+            return;
+        }
+        FlushRun();
+        Meant meant = MeantKeywords(l.text);
+        if (meant.keywords.empty()) return;  // some other console command
+        std::string message = Quoted(l.text, l.cut) + " is no keyword (";
+        if (meant.otherCase)
+            message += "keywords are in small letters: write " + KeywordQuoted(meant.keywords[0]);
+        else
+            message += "did you mean " + OneOf(meant.keywords) + "?";
+        message += meant.keywords == std::vector{Setting::AddBot}
+                       ? "), so it does not end the bot"
+                       : "), so it is passed over, and so is the value line after it";
+        Add(l.number, Severity::Warning, message);
+        pending_ = {StrayRun::Cause::Unrecognised, l.number};
+    }
+
+    void Value(const ValueSeen& v) override {
+        Saw(v.line);
+        FlushRun();
+        if (v.lineKeyword) return Swallowed(v);
+        switch (v.use) {
+            case ValueUse::Stored: return Single(v);
+            case ValueUse::Code: return Code(v);
+            case ValueUse::EndedSequence: return SequenceEnd(v);
+            case ValueUse::SequenceFull: return Overflow(v);
+        }
+    }
+
+    void End(const EndSeen& e) override {
+        if (e.line.number > 0) Saw(e.line);
+        FlushRun();
+        end_ = e.reason;
+        if (e.reason == EndReason::LastLineNotUsed) {
+            std::string lost = IsSequence(*e.setting)
+                                   ? "its character is not part of " + What(*e.setting)
+                                   : What(*e.setting) + " is not set";
+            Add(e.line.number, Severity::Warning,
+                "this value line of " + KeywordQuoted(*e.setting) + " " + OnLine(keywordLine_) +
+                    " is the file's last line, so it is not used: " + lost +
+                    "; put a line after it, such as \"wait;addbot\"");
+        } else if (e.reason == EndReason::NoValueLine && codes_ == 0) {
+            std::string effect = *e.setting == Setting::QWSkin ? "the QW skin is set, but empty"
+                                 : *e.setting == Setting::Name ? "the name stays empty"
+                                                               : What(*e.setting) + " is not set";
+            Add(keywordLine_, Severity::Warning,
+                KeywordQuoted(*e.setting) + " has no value line after it before the file ends: " +
+                    effect);
+        }
+    }
+
+    // Wait lines after "wait;addbot", which the viewer does not read.
+    void LinesAfterAddBot(long long first, long long last, long long count) {
+        if (count == 0) return;
+        std::string lines = count == 1 ? "this wait line comes"
+                                       : "these " + std::to_string(count) + " wait lines, up to line " +
+                                             std::to_string(last) + ", come";
+        Add(first, Severity::Warning,
+            lines + " after \"wait;addbot\" " + OnLine(addBotLine_) + " and " +
+                (count == 1 ? "is" : "are") +
+                " not read: the viewer shows the bot up to its first \"wait;addbot\"");
+    }
+
+    bool EndedAtAddBot() const { return end_ == EndReason::AddBot; }
+
+    std::vector<Finding> Finish() {
+        std::vector<Finding> findings = Sorted();
+        if (moreWarnings_ + moreNotes_ > 0)
+            findings.push_back({0, moreWarnings_ > 0 ? Severity::Warning : Severity::Note,
+                                Plural(moreWarnings_ + moreNotes_, "more finding", "more findings") +
+                                    " (" + Plural(moreWarnings_, "warning", "warnings") +
+                                    ") after the first " + std::to_string(kMaxFindings) +
+                                    " are not shown"});
+        return findings;
+    }
+
+private:
+    // The findings in the order of the file's lines, those for the whole file last.
+    std::vector<Finding> Sorted() {
+        if (settings_ == 0) {
+            Add(0, Severity::Warning,
+                "the file sets nothing: no line in it begins with a keyword such as \"wait;name=\"");
+        } else if (end_ != EndReason::AddBot) {
+            std::string message = "the bot is not ended by a line \"wait;addbot\" where a keyword "
+                                  "is expected; a bot description ends with one";
+            if (swallowedAddBot_)
+                message += " (the one " + OnLine(swallowedAddBot_) + " was read as a value)";
+            Add(0, Severity::Warning, message);
+        }
+        std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+            return (a.line == 0 ? LLONG_MAX : a.line) < (b.line == 0 ? LLONG_MAX : b.line);
+        });
+        if (lfLines_.empty()) return findings_;
+
+        // What a line feed without a carriage return joins is one line to the viewer; what
+        // else that line seems to do follows from it and is left unsaid.
+        bool wholeFile = lfLines_.front() == 1 && lastLine_ == 1;
+        std::erase_if(findings_, [&](const Finding& f) {
+            return std::find(lfLines_.begin(), lfLines_.end(), f.line) != lfLines_.end() ||
+                   (wholeFile && f.line == 0);
+        });
+        for (long long line : lfLines_) {
+            std::string message =
+                wholeFile ? "the lines of this file end in a line feed (LF) alone, so the viewer "
+                            "reads the whole file as one single line and none of its settings; "
+                            "save it with Windows line ends (CR LF)"
+                          : "this line holds line feeds (LF) without a carriage return, so the "
+                            "viewer reads what looks like several lines as this one line; end "
+                            "each line with CR LF";
+            findings_.insert(findings_.begin() + FirstAtOrAfter(line),
+                             {line, Severity::Warning, message});
+        }
+        return findings_;
+    }
+
+    void Saw(const LineSeen& l) {
+        lastLine_ = std::max(lastLine_, l.number);
+        bool known = !lfLines_.empty() && lfLines_.back() == l.number;
+        if (known || l.text.find('\n') == l.text.npos) return;
+        if (lfLines_.size() < kMaxFindings) lfLines_.push_back(l.number);
+        else ++moreWarnings_;
+    }
+
+    void Add(long long line, Severity severity, std::string message) {
+        if (findings_.size() < kMaxFindings) findings_.push_back({line, severity, std::move(message)});
+        else ++(severity == Severity::Note ? moreNotes_ : moreWarnings_);
+    }
+
+    std::size_t FirstAtOrAfter(long long line) const {
+        std::size_t i = 0;
+        while (i < findings_.size() && findings_[i].line != 0 && findings_[i].line < line) ++i;
+        return i;
+    }
+
+    // A keyword line where a value line belongs: read as the value 0.
+    void Swallowed(const ValueSeen& v) {
+        Setting k = *v.lineKeyword;
+        std::string owner = What(v.setting) + " from line " + std::to_string(keywordLine_);
+        std::string message = KeywordQuoted(k);
+        std::string fix;
+        if (IsSequence(v.setting) && codes_ == 0) {
+            message += " stands where the first character of " + owner +
+                       " belongs, so it is read as 0, which ends " + What(v.setting) + " at once";
+            fix = "put the characters of " + What(v.setting) + " first";
+        } else if (IsSequence(v.setting)) {
+            message += " ends " + owner + ", which has no zero line";
+            fix = "end " + What(v.setting) + " with a line \"wait;impulse_0\"";
+        } else {
+            message += " stands where the value line of " + KeywordQuoted(v.setting) + " " +
+                       OnLine(keywordLine_) + " belongs, so it is read as that value (0): " +
+                       What(v.setting) + " becomes " + std::to_string(v.stored);
+            fix = "give " + KeywordQuoted(v.setting) + " its value line first";
+        }
+        if (k == Setting::AddBot) {
+            message += ", and \"wait;addbot\" does not end the bot here: the reading goes on";
+            swallowedAddBot_ = v.line.number;
+        } else {
+            message += ", and " + What(k) + " is not read";
+            pending_ = {StrayRun::Cause::Swallowed, v.line.number, k};
+        }
+        Add(v.line.number, Severity::Warning, message + "; " + fix);
+    }
+
+    // Why a value line does not carry what it seems to, or "" when it carries a number.
+    static std::string Cause(const ValueSeen& v) {
+        switch (v.form) {
+            case ValueForm::NotNumeric:
+                return Quoted(v.line.text, v.line.cut) +
+                       " carries no number (write \"wait;impulse\", one space and a number), so "
+                       "it counts as 32";
+            case ValueForm::NoValue:
+                return "the number in this line is too large (it must lie in -32768..32767), so "
+                       "the line gives no value and the previous value line's value, " +
+                       std::to_string(v.working) + ", is used instead";
+            case ValueForm::Other:
+                return Quoted(v.line.text, v.line.cut) +
+                       " is no value line (those are \"wait;impulse\" and a number, "
+                       "\"wait;impulse_0\" and \"wait;rand\"), so it counts as 0";
+            default:
+                return {};
+        }
+    }
+
+    void Single(const ValueSeen& v) {
+        std::string cause = Cause(v);
+        std::string effect;
+        Setting s = v.setting;
+        std::string value = std::to_string(v.working);
+        if (v.stored != v.working) {
+            if (IsColour(s))
+                effect = "the colour " + value + " is above 14 and becomes 14, a random colour "
+                         "(the colours are 0 to 13; 14 or \"wait;rand\" is random)";
+            else
+                effect = What(s) + " " + value + " is " +
+                         (v.stored < v.working ? "above " : "below ") + std::to_string(v.stored) +
+                         " and becomes " + std::to_string(v.stored) +
+                         (s == Setting::Skin ? " (skins are 0 to 254)" : " (skills are 0 to 200)");
+        } else if (IsColour(s) && v.stored < 0) {
+            effect = "the colour " + value + " is none of 0 to 14: it is stored as it stands, "
+                     "and the viewer shows \"Not Used\" for it";
+        }
+        if (v.form == ValueForm::Random && !IsColour(s))
+            Add(v.line.number, Severity::Note,
+                "\"wait;rand\" is the number 14 here: only colours have a random value, so " +
+                    What(s) + " becomes 14");
+        if (cause.empty() && effect.empty()) return;
+        std::string message = cause;
+        if (!effect.empty()) message += (message.empty() ? "" : "; ") + effect;
+        else message += ": " + What(s) + " becomes " + std::to_string(v.stored);
+        Add(v.line.number, Severity::Warning, message);
+    }
+
+    void Code(const ValueSeen& v) {
+        ++codes_;
+        std::string character = Ordinal(v.code) + " character of " + What(v.setting);
+        if (v.form == ValueForm::NotNumeric)
+            Add(v.line.number, Severity::Warning, Cause(v) + ": the " + character + " is a space");
+        else if (v.form == ValueForm::NoValue)
+            Add(v.line.number, Severity::Warning, Cause(v) + " as the " + character);
+        if (v.setting != Setting::Name || mdlSwitches::GlyphFor(v.stored) != mdlSwitches::kNoGlyph)
+            return;
+        if (v.stored < 0 || v.stored >= mdlSwitches::kGlyphCount)
+            Add(v.line.number, Severity::Warning,
+                "code " + std::to_string(v.stored) + " is no character (those are 0 to 255): the " +
+                    character + " is drawn blank");
+        else
+            Add(v.line.number, Severity::Note,
+                "code " + std::to_string(v.stored) +
+                    (v.form == ValueForm::Random ? " (what \"wait;rand\" gives)" : "") +
+                    " has no glyph in the viewer's character set: the " + character +
+                    " is drawn blank");
+    }
+
+    void SequenceEnd(const ValueSeen& v) {
+        std::string ends = What(v.setting) + " from line " + std::to_string(keywordLine_);
+        if (v.form == ValueForm::Other)
+            Add(v.line.number, Severity::Warning,
+                Cause(v) + " and ends " + ends + "; end it with a line \"wait;impulse_0\"");
+        else if (v.form == ValueForm::NoValue)
+            Add(v.line.number, Severity::Warning, Cause(v) + ", which ends " + ends + " here");
+    }
+
+    void Overflow(const ValueSeen& v) {
+        run_ = {StrayRun::Cause::Overflow, v.line.number, v.setting, keywordLine_, v.working};
+    }
+
+    void FlushRun() {
+        StrayRun run = run_;
+        run_ = {};
+        pending_ = {};
+        std::string lines = run.lines == 1 ? "this value line"
+                                           : "these " + std::to_string(run.lines) +
+                                                 " value lines, up to line " + std::to_string(run.last) + ",";
+        switch (run.cause) {
+            case StrayRun::Cause::None:
+                if (run.lines == 0) return;
+                Add(run.first, Severity::Warning,
+                    lines + (run.lines == 1 ? " stands" : " stand") +
+                        " where a keyword was expected, so " +
+                        (run.lines == 1 ? "it belongs" : "they belong") +
+                        " to no setting and " + (run.lines == 1 ? "is" : "are") +
+                        " passed over; is a keyword line missing before " +
+                        (run.lines == 1 ? "it?" : "them?"));
+                return;
+            case StrayRun::Cause::Swallowed:
+                if (run.lines == 0) return;
+                Add(run.first, Severity::Note,
+                    lines + " meant for " + KeywordQuoted(run.setting) + " " + OnLine(run.causeLine) +
+                        (run.lines == 1 ? " is" : " are") + " passed over, as that line was read as a value");
+                return;
+            case StrayRun::Cause::Unrecognised:
+                if (run.lines == 0) return;
+                Add(run.first, Severity::Note,
+                    lines + (run.lines == 1 ? " is" : " are") +
+                        " passed over too: it belongs to line " + std::to_string(run.causeLine) +
+                        ", which is no keyword line");
+                return;
+            case StrayRun::Cause::Overflow: {
+                int max = MaxCodes(run.setting);
+                std::string message =
+                    What(run.setting) + " from line " + std::to_string(run.keywordLine) + " is longer than " +
+                    std::to_string(max) + " characters: this " + Ordinal(max + 1) + " one (" +
+                    CodeText(run.setting, run.dropped) + ") is dropped";
+                if (run.lines > 0)
+                    message += ", and the " + Plural(run.lines, "value line", "value lines") +
+                               " after it, up to line " + std::to_string(run.last) +
+                               (run.lines == 1 ? ", is" : ", are") + " passed over";
+                message += "; " + What(run.setting) + " has at most " + std::to_string(max) +
+                           " characters";
+                Add(run.causeLine, Severity::Warning, message);
+                return;
+            }
+        }
+    }
+
+    std::vector<Finding> findings_;
+    long long keywordLine_ = 0;
+    int codes_ = 0;                  // codes stored by the current name or QW skin
+    int settings_ = 0;               // keyword lines other than "wait;addbot"
+    long long addBotLine_ = 0;
+    long long swallowedAddBot_ = 0;  // a "wait;addbot" read as a value
+    EndReason end_ = EndReason::EndOfFile;
+    StrayRun run_;
+    StrayRun pending_;  // what the next value lines in a keyword's place would be part of
+    std::vector<long long> lfLines_;  // the lines that hold a line feed, in order
+    long long lastLine_ = 0;
+    long long moreWarnings_ = 0, moreNotes_ = 0;  // findings beyond kMaxFindings
+};
+
+// Counts the wait lines of what follows "wait;addbot", by reading it as one more bot file.
+struct WaitLineCounter : mdlBot::ReadObserver {
+    long long first = 0, last = 0, count = 0;
+    void Count(const LineSeen& l) {
+        if (count++ == 0) first = l.number;
+        last = l.number;
+    }
+    void Keyword(const LineSeen& l, Setting) override { Count(l); }
+    void Stray(const LineSeen& l, ValueForm) override { Count(l); }
+    void Value(const ValueSeen& v) override { Count(v.line); }
+    void End(const EndSeen& e) override {
+        if (e.reason == EndReason::LastLineNotUsed) Count(e.line);
+    }
+};
+
+std::vector<Finding> CheckStream(mdlBot::BotFile& file) {
+    mdlSwitches::BuildGlyphTable();
+    Checker checker;
+    mdlBot::BotRecord bot;
+    mdlBot::ReadBotStream(bot, file, &checker);
+    // The reader stops at the first "wait;addbot"; the same reader tells what it left.
+    if (checker.EndedAtAddBot()) {
+        WaitLineCounter rest;
+        while (!mdlBot::AtEnd(file)) {
+            mdlBot::BotRecord ignored;
+            mdlBot::ReadBotStream(ignored, file, &rest);
+        }
+        checker.LinesAfterAddBot(rest.first, rest.last, rest.count);
+    }
+    return checker.Finish();
+}
+
+std::string WhyNotOpen(const std::string& path) {
+    if (path.empty()) return "the path is empty";
+    std::error_code error;
+    auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return "there is no such file";
+    if (std::filesystem::is_directory(status)) return "it is a folder";
+    return "it cannot be read";
+}
+
+}  // namespace
+
+std::vector<Finding> CheckBotFile(const std::string& path) {
+    std::string trimmed = mdlBot::TrimSpaces(path);
+    std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenBotFile(trimmed);
+    if (!file) return {{0, Severity::Error, "cannot open the file: " + WhyNotOpen(trimmed)}};
+    return CheckStream(*file);
+}
+
+std::vector<Finding> CheckBotText(std::string_view text) {
+    return CheckStream(*mdlBot::BotFileFromText(text));
+}
+
+std::string Report(const std::string& path, const std::vector<Finding>& findings) {
+    std::string out;
+    long long counts[3] = {};
+    for (const Finding& f : findings) {
+        static const char* const kSeverity[] = {"note", "warning", "error"};
+        out += path;
+        if (f.line > 0) out += ":" + std::to_string(f.line);
+        out += std::string(": ") + kSeverity[static_cast<int>(f.severity)] + ": " + f.message + "\n";
+        ++counts[static_cast<int>(f.severity)];
+    }
+    std::string summary;
+    auto add = [&](long long n, const char* one, const char* many) {
+        if (n == 0) return;
+        if (!summary.empty()) summary += ", ";
+        summary += Plural(n, one, many);
+    };
+    add(counts[2], "error", "errors");
+    add(counts[1], "warning", "warnings");
+    add(counts[0], "note", "notes");
+    return out + path + ": " + (summary.empty() ? "no findings" : summary) + "\n";
+}
+
+bool AnyWarning(const std::vector<Finding>& findings) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Finding& f) { return f.severity != Severity::Note; });
+}
+
+}  // namespace botinfo

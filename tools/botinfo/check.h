@@ -1,0 +1,39 @@
+// botinfo --check: where a bot file does not say what its author probably meant.
+//
+// The findings come from watching the viewer's own reader at work (its observer), so they
+// describe exactly what the viewer does with each line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace botinfo {
+
+enum class Severity { Note, Warning, Error };
+
+struct Finding {
+    long long line;  // 1 for the file's first line; 0 for the file as a whole
+    Severity severity;
+    std::string message;
+
+    bool operator==(const Finding&) const = default;
+};
+
+// The findings for the bot file at path, in the order of its lines, those for the file as
+// a whole last. Spaces around the path are ignored, as the viewer ignores them. A file that
+// cannot be opened gives one error.
+std::vector<Finding> CheckBotFile(const std::string& path);
+
+// The same for a bot file held in memory.
+std::vector<Finding> CheckBotText(std::string_view text);
+
+// What botinfo --check prints for one file: "FILE:LINE: warning: message" per finding
+// ("FILE: ..." for the file as a whole), then one summary line such as
+// "FILE: 2 warnings, 1 note".
+std::string Report(const std::string& path, const std::vector<Finding>& findings);
+
+// True when there is a warning or an error, for which botinfo --check exits with 1.
+bool AnyWarning(const std::vector<Finding>& findings);
+
+}  // namespace botinfo
