@@ -30,5 +30,7 @@ ensure_packages() {
 NATIVE_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev libpng-dev)
 # And those the Windows build and its tests under Wine need.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb)
+# What the fuzz targets need beyond that: clang with libFuzzer and the sanitizers.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 jobs() { nproc 2>/dev/null || echo 2; }

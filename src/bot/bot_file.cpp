@@ -2,8 +2,11 @@
 
 #include <cstring>
 
-#ifndef _WIN32
 #include <sys/stat.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace mdlBot {
@@ -81,6 +84,32 @@ void Keep(BotFile& file, const char* from, std::size_t n) {
     file.lineLength += n;
 }
 
+// Only a plain file is a bot file: a folder, a device or a pipe (CON, /dev/zero, a FIFO)
+// could fail oddly, be read forever or wait for input for good.
+#ifdef _WIN32
+std::FILE* OpenPlainFile(const std::string& path) {
+    std::FILE* f = _wfopen(WidePath(path).c_str(), L"rb");
+    if (!f) return nullptr;
+    struct _stat64 st;
+    if (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+#else
+std::FILE* OpenPlainFile(const std::string& path) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    std::FILE* f = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f = fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+#endif
+
 }  // namespace
 
 BotFile::BotFile(std::unique_ptr<ByteSource> src)
@@ -90,21 +119,10 @@ BotFile::BotFile(std::unique_ptr<ByteSource> src)
       text(line.get()) {}
 
 std::unique_ptr<BotFile> OpenBotFile(const std::string& path) {
-    if (path.empty()) return nullptr;
-#ifdef _WIN32
-    std::FILE* f = _wfopen(WidePath(path).c_str(), L"rb");
-#else
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-#endif
+    // The C file calls end a path at its first NUL, which would open some other file.
+    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
+    std::FILE* f = OpenPlainFile(path);
     if (!f) return nullptr;
-#ifndef _WIN32
-    // A folder opens on POSIX systems; it is no bot file, as on Windows.
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        return nullptr;
-    }
-#endif
     std::setvbuf(f, nullptr, _IONBF, 0);  // the file keeps its own chunk buffer
     return std::make_unique<BotFile>(std::make_unique<FileSource>(f));
 }

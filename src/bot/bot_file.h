@@ -42,7 +42,8 @@ struct BotFile {
     long long lineNumber = 0;      // 1 for the file's first line
 };
 
-// Opens path for reading; nullptr when it cannot be opened. Paths are UTF-8 on Windows.
+// Opens path for reading; nullptr when it cannot be opened (a folder, a path holding a NUL).
+// Paths are UTF-8 on Windows.
 std::unique_ptr<BotFile> OpenBotFile(const std::string& path);
 
 // A bot file over bytes in memory (they must outlive the file), for tests and tools.

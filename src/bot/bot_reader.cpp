@@ -128,8 +128,10 @@ Decoded DecodeLine(std::string_view line) {
     if (BeginsWith(line, kRand)) return {kRandomColor, ValueForm::Random};
     if (BeginsWith(line, kImpulseZero)) return {0, ValueForm::Zero};
     if (!BeginsWith(line, kImpulse)) return {0, ValueForm::Other};
-    std::string rest = RemoveText(line, kImpulse);
-    std::string_view number = rest;
+    // The rest is the line with its first "wait;impulse " taken out, as RemoveText gives
+    // it; as the line begins with that text, it is the line from its 14th character on,
+    // taken here as a view: no copy on the reader's hot path.
+    std::string_view number = line.substr(kImpulse.size());
     std::size_t space = number.find(' ');
     if (space != std::string_view::npos) number = number.substr(0, space + 1);
     if (number.size() > kMaxNumberText) return {std::nullopt, ValueForm::NoValue};

@@ -11,7 +11,10 @@ struct DecodeCase {
     std::optional<std::int16_t> value;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    if (c.line.size() <= 60) *os << '"' << c.line << '"';
+    else *os << '"' << c.line.substr(0, 40) << "...\" (" << c.line.size() << " characters)";
+}
 
 class DecodeValueTest : public testing::TestWithParam<DecodeCase> {};
 
@@ -70,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(Lines, DecodeValueTest, testing::ValuesIn(std::vector<D
     {"wait;shirt=", 0},
     {"wait;addbot", 0},
     {"Wait;impulse 65", 0},
+    // The number text's one trailing space counts towards its 32,767 characters.
+    {"wait;impulse " + std::string(32766, '0') + "7", 7},
+    {"wait;impulse " + std::string(32765, '0') + "7 tail", 7},
+    {"wait;impulse " + std::string(32766, '0') + "7 tail", kNoValue},
+    {"wait;impulse " + std::string(40000, 'x'), kNoValue},  // too long counts before numeric
+    {"wait;impulse " + std::string(40000, '5') + " x", kNoValue},
 }));
 
 }  // namespace

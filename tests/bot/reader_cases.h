@@ -61,6 +61,8 @@ inline const ReaderCase kCases[] = {
     {"keyword_case_matters", "wait;Shirt=\r\nwait;impulse 3\r\nWAIT;SHIRT=\r\nwait;impulse 4\r\n\r\n",
      [](BotRecord&) {}},
     {"leading_space_before_wait", " wait;shirt=\r\nwait;impulse 3\r\n\r\n", [](BotRecord&) {}},
+    {"bare_wait_is_a_value_line", "wait;\r\nwait;shirt=\r\nwait;\r\nwait;pants=\r\nwait;impulse 5\r\n\r\n",
+     [](BotRecord& b) { b.Shirt = 0; b.Pants = 5; }},
     {"text_after_keyword", "wait;skill=50\r\nwait;impulse 70\r\n\r\n",
      [](BotRecord& b) { b.Skill = 70; b.SkillSet = kTrue; }},
     {"keyword_as_value", "wait;shirt=\r\nwait;pants=\r\nwait;impulse 4\r\n\r\n",

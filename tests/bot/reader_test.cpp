@@ -2,6 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "bot/bot_reader.h"
 #include "bot/reader_cases.h"
@@ -50,10 +55,22 @@ TEST(ReadBotFile, WorkedExample) {
     EXPECT_EQ(mdlBot::QWSkinText(bot), "base");
 }
 
-// A file that cannot be read leaves the record exactly as it was, whatever it held.
+// A file that cannot be read leaves the record exactly as it was, whatever it held. A NUL
+// inside the path must not cut it short and open the file named by its beginning.
 TEST(ReadBotFile, UnreadablePathsLeaveTheRecordAlone) {
     const std::string dir = testing::TempDir();
-    for (std::string path : {std::string(""), std::string("   "), dir + "no such file.bot", dir}) {
+    const std::string bolt = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
+    std::vector<std::string> paths = {"", "   ", dir + "no such file.bot", dir,
+                                      bolt + std::string(1, '\0') + "x"};
+#ifdef _WIN32
+    paths.insert(paths.end(), {"CON", "NUL"});  // devices: one waits for typing for good
+#else
+    paths.insert(paths.end(), {"/dev/zero", "/dev/null"});  // endless, and not a file
+    const std::string fifo = dir + "reader_test.fifo";
+    std::remove(fifo.c_str());
+    if (mkfifo(fifo.c_str(), 0600) == 0) paths.push_back(fifo);  // no writer: would wait
+#endif
+    for (const std::string& path : paths) {
         BotRecord bot;
         bot.Shirt = 3;
         bot.NameCodes[0] = 65;

@@ -1,6 +1,7 @@
 // botinfo: what the viewer would show for a bot file, for bot authors and scripts.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,19 +50,29 @@ int Usage(const char* problem) {
     return kExitUsage;
 }
 
-// Reads the bot file as the viewer's start-up does: FileName first, then reset and read.
-int Show(const std::string& path, bool json) {
+// Fills BotInfo from the bot file as the viewer's start-up does: reset, FileName, read.
+// False, after a message, when the file cannot be opened: the record keeps its defaults.
+// The file is opened here once, by the reader's own two steps, so the status tells of the
+// very file that was read.
+bool LoadBot(const std::string& path) {
     mdlBot::BotRecord& bot = mdlBot::BotInfo;
     mdlBot::ClearBot(bot);
     bot.FileName = path;
-    mdlBot::ReadBotFile(bot);
+    std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenBotFile(mdlBot::TrimSpaces(path));
+    if (!file) {
+        std::fprintf(stderr, "botinfo: cannot open '%s'\n", path.c_str());
+        return false;
+    }
+    mdlBot::ReadBotStream(bot, *file);
+    return true;
+}
+
+int Show(const std::string& path, bool json) {
+    bool read = LoadBot(path);
+    const mdlBot::BotRecord& bot = mdlBot::BotInfo;
     std::string out = json ? botinfo::Json(bot) + "\n" : botinfo::Summary(bot);
     std::fwrite(out.data(), 1, out.size(), stdout);
-    if (!mdlBot::OpenBotFile(mdlBot::TrimSpaces(path))) {
-        std::fprintf(stderr, "botinfo: cannot open '%s'\n", path.c_str());
-        return kExitUnreadable;
-    }
-    return kExitOk;
+    return read ? kExitOk : kExitUnreadable;
 }
 
 // Checks each file in turn; notes alone do not count against a file.
@@ -78,20 +89,13 @@ int Check(const std::vector<std::string>& files) {
 
 // Draws the name strip of the bot file into a PNG: the record is read as Show reads it.
 int RenderName(const std::string& path, const std::string& out, int scale) {
-    mdlBot::BotRecord& bot = mdlBot::BotInfo;
-    mdlBot::ClearBot(bot);
-    bot.FileName = path;
-    mdlBot::ReadBotFile(bot);
+    bool read = LoadBot(path);
     std::string error;
-    if (!botinfo::WriteNamePng(bot, out, scale, error)) {
+    if (!botinfo::WriteNamePng(mdlBot::BotInfo, out, scale, error)) {
         std::fprintf(stderr, "botinfo: cannot write '%s': %s\n", out.c_str(), error.c_str());
         return kExitCannotWrite;
     }
-    if (!mdlBot::OpenBotFile(mdlBot::TrimSpaces(path))) {
-        std::fprintf(stderr, "botinfo: cannot open '%s'\n", path.c_str());
-        return kExitUnreadable;
-    }
-    return kExitOk;
+    return read ? kExitOk : kExitUnreadable;
 }
 
 // A whole number 1..kMaxScale, digits only.

@@ -1,0 +1,38 @@
+// What the fuzz targets share: a check that stops the run with the rule that broke, and a
+// short way for a small input to stand for a long text.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#define FUZZ_CHECK(condition)                                                            \
+    do {                                                                                 \
+        if (!(condition)) {                                                              \
+            std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                                \
+        }                                                                                \
+    } while (0)
+
+// The input with each 0xFF, count byte, character triple replaced by that character
+// repeated count × 256 times, up to about 96 KiB in all: this reaches the reader's limits
+// (a number text of 32,767 characters, a kept line, a read chunk) from small inputs. A
+// carriage return is not repeated: long lines are what matters, and thousands of empty
+// lines would only slow the fuzzer down.
+inline std::string Expand(std::string_view input) {
+    constexpr std::size_t kMaxExpanded = 96 * 1024;
+    std::string text;
+    for (;;) {
+        std::size_t mark = input.find('\xFF');
+        if (mark == std::string_view::npos || mark + 2 >= input.size() || text.size() >= kMaxExpanded) {
+            text += input;
+            return text;
+        }
+        text += input.substr(0, mark);
+        char c = input[mark + 2];
+        text.append(c == '\r' ? 1 : static_cast<unsigned char>(input[mark + 1]) * std::size_t{256}, c);
+        input.remove_prefix(mark + 3);
+    }
+}

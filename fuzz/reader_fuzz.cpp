@@ -1,0 +1,168 @@
+// The bot file reader on arbitrary bytes. Beyond not crashing, the record must keep what
+// the reading rules promise whatever the file holds, the same bytes handed over in small
+// uneven pieces must give the same record, and the lines must be the file's bytes split at
+// its line breaks.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bot/bot_reader.h"
+#include "fuzz_check.h"
+
+using mdlBot::BotRecord;
+
+namespace {
+
+// Gives the text in pieces of uneven sizes (1 to 16 bytes for a short text, up to 4 KiB for a
+// long one), taken from the text itself.
+struct PieceSource : mdlBot::ByteSource {
+    explicit PieceSource(std::string_view t) : text(t), all(t), largest(t.size() < 8192 ? 16 : 4096) {}
+    std::size_t Read(char* buf, std::size_t size) override {
+        std::size_t byte = all.empty() ? 0 : static_cast<unsigned char>(all[step++ % all.size()]);
+        std::size_t piece = 1 + byte * 65537 % largest;
+        std::size_t n = std::min({piece, size, text.size()});
+        std::memcpy(buf, text.data(), n);
+        text.remove_prefix(n);
+        return n;
+    }
+    std::string_view text, all;
+    std::size_t largest;
+    std::size_t step = 0;
+};
+
+// The text as a bot file, read in whole chunks or in pieces.
+std::unique_ptr<mdlBot::BotFile> OpenText(std::string_view text, bool inPieces) {
+    return inPieces ? std::make_unique<mdlBot::BotFile>(std::make_unique<PieceSource>(text))
+                    : mdlBot::BotFileFromText(text);
+}
+
+BotRecord Read(std::string_view text, BotRecord start, bool inPieces) {
+    mdlBot::ReadBotStream(start, *OpenText(text, inPieces));
+    return start;
+}
+
+bool IsFlag(mdlBot::Flag f) { return f == mdlBot::kFalse || f == mdlBot::kTrue; }
+
+// Codes are written from index 1 on and only non-zero ones, so no code follows a zero.
+template <typename Codes>
+bool NoCodeAfterZero(const Codes& codes) {
+    auto zero = std::find(codes.begin(), codes.end(), 0);
+    return std::all_of(zero, codes.end(), [](std::int16_t c) { return c == 0; });
+}
+
+template <typename Codes>
+bool AllZero(const Codes& codes) {
+    return std::all_of(codes.begin(), codes.end(), [](std::int16_t c) { return c == 0; });
+}
+
+// Every 16-bit field of the record, in order.
+std::vector<std::int16_t> Fields(const BotRecord& b) {
+    std::vector<std::int16_t> f(b.NameCodes.begin(), b.NameCodes.end());
+    f.insert(f.end(), {b.Shirt, b.Pants, b.TeamShirt, b.TeamPants, b.Skill, b.SkillSet, b.Skin,
+                       b.SkinSet, b.QWSkinSet});
+    f.insert(f.end(), b.QWSkinCodes.begin(), b.QWSkinCodes.end());
+    return f;
+}
+
+void CheckRecord(const BotRecord& bot, std::string_view text) {
+    const BotRecord cleared;
+    FUZZ_CHECK(IsFlag(bot.SkillSet) && IsFlag(bot.SkinSet) && IsFlag(bot.QWSkinSet));
+    // Skill and skin are written with their flags, and limited.
+    FUZZ_CHECK(bot.SkillSet ? bot.Skill >= 0 && bot.Skill <= 200 : bot.Skill == 100);
+    FUZZ_CHECK(bot.SkinSet ? bot.Skin >= 0 && bot.Skin <= 254 : bot.Skin == 0);
+    // A colour from the file is at most 14; 15 is only ever the default.
+    for (std::int16_t c : {bot.Shirt, bot.Pants, bot.TeamShirt, bot.TeamPants}) FUZZ_CHECK(c <= 15);
+    FUZZ_CHECK(NoCodeAfterZero(bot.NameCodes));
+    FUZZ_CHECK(NoCodeAfterZero(bot.QWSkinCodes));
+    FUZZ_CHECK(bot.QWSkinSet || AllZero(bot.QWSkinCodes));
+    FUZZ_CHECK(bot.FileName.empty());
+    // Without a wait line nothing changes. Without a carriage return the file is one line,
+    // the last: only a QW skin keyword there changes anything, and only QWSkinSet.
+    if (text.find("wait;") == std::string_view::npos) FUZZ_CHECK(bot == cleared);
+    if (text.find('\r') == std::string_view::npos) {
+        BotRecord expected;
+        if (text.substr(0, 12) == "wait;qwskin=") expected.QWSkinSet = mdlBot::kTrue;
+        FUZZ_CHECK(bot == expected);
+    }
+}
+
+// The reader writes fields and never reads them: started from a filled record, each field
+// holds either its start value (and the read from a cleared record left it at its default)
+// or the value the read from a cleared record gave it.
+void CheckOnlyWrites(const BotRecord& fromCleared, std::string_view text) {
+    BotRecord filled;
+    filled.NameCodes.fill(-2);
+    filled.QWSkinCodes.fill(-2);
+    filled.Shirt = filled.Pants = filled.TeamShirt = filled.TeamPants = -2;
+    filled.Skill = filled.Skin = -2;
+    filled.SkillSet = filled.SkinSet = filled.QWSkinSet = 1;  // no reading sets a flag to 1
+    const BotRecord fromFilled = Read(text, filled, false);
+
+    const std::vector<std::int16_t> defaults = Fields(BotRecord{}), start = Fields(filled),
+                                    cleared = Fields(fromCleared), after = Fields(fromFilled);
+    for (std::size_t i = 0; i < after.size(); ++i)
+        FUZZ_CHECK(after[i] == cleared[i] || (after[i] == start[i] && cleared[i] == defaults[i]));
+}
+
+// The file's lines by the rule: a line ends at CR or CR LF; LF alone belongs to the line.
+std::vector<std::string> SlowLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t cr = text.find('\r', start);
+        if (cr == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, cr - start));
+        start = cr + 1;
+        if (start < text.size() && text[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+void CheckLines(std::string_view text, bool inPieces) {
+    const std::vector<std::string> expected = SlowLines(text);
+    std::unique_ptr<mdlBot::BotFile> opened = OpenText(text, inPieces);
+    mdlBot::BotFile& file = *opened;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        FUZZ_CHECK(mdlBot::ReadLine(file));
+        const std::string& whole = expected[i];
+        FUZZ_CHECK(mdlBot::CurrentLine(file) == std::string_view(whole).substr(0, mdlBot::kMaxKeptLine));
+        FUZZ_CHECK(file.lineCut == (whole.size() > mdlBot::kMaxKeptLine));
+        // The file is at its end exactly after its last line.
+        FUZZ_CHECK(mdlBot::AtEnd(file) == (i + 1 == expected.size()));
+    }
+    FUZZ_CHECK(!mdlBot::ReadLine(file));
+    FUZZ_CHECK(mdlBot::AtEnd(file));
+}
+
+void CheckFile(std::string_view text) {
+    const BotRecord bot = Read(text, BotRecord{}, false);
+    CheckRecord(bot, text);
+    FUZZ_CHECK(Read(text, BotRecord{}, true) == bot);
+    // botinfo --check reads through the observing pass: it must leave the same record.
+    BotRecord observed;
+    mdlBot::ReadObserver observer;
+    mdlBot::ReadBotStream(observed, *mdlBot::BotFileFromText(text), &observer);
+    FUZZ_CHECK(observed == bot);
+    CheckOnlyWrites(bot, text);
+    CheckLines(text, false);
+    CheckLines(text, true);
+}
+
+}  // namespace
+
+// The bytes as a file, and, when they hold the short form of long runs, also that longer
+// file (fuzz_check.h), which reaches lines longer than the reader keeps.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CheckFile(text);
+    const std::string expanded = Expand(text);
+    if (expanded != text) CheckFile(expanded);
+    return 0;
+}

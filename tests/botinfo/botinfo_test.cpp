@@ -1,0 +1,179 @@
+// botinfo as a script sees it: its arguments in, its standard output, standard error and
+// exit status out.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const std::string kExamples = KOLVANE_SOURCE_DIR "/examples";
+const std::string kBolt = kExamples + "/Bolt.bot";
+const std::string kOdd = KOLVANE_SOURCE_DIR "/tests/fixtures/odd_codes.bot";
+const std::string kMissing = kExamples + "/no such bot.bot";
+
+std::string BoltJson(const std::string& fileName) {
+    return "{\"FileName\":\"" + fileName +
+           "\",\"NameCodes\":[66,111,108,116,0,0,0,0,0,0,0,0,0,0,0],\"Shirt\":4,\"Pants\":14,"
+           "\"TeamShirt\":14,\"TeamPants\":15,\"Skill\":150,\"SkillSet\":-1,\"Skin\":0,"
+           "\"SkinSet\":-1,\"QWSkinCodes\":[98,97,115,101,0,0,0,0,0],\"QWSkinSet\":-1}\n";
+}
+
+// fileName as it stands in JSON.
+std::string DefaultsJson(const std::string& fileName) {
+    return "{\"FileName\":\"" + fileName +
+           "\",\"NameCodes\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],\"Shirt\":15,\"Pants\":15,"
+           "\"TeamShirt\":15,\"TeamPants\":15,\"Skill\":100,\"SkillSet\":0,\"Skin\":0,"
+           "\"SkinSet\":0,\"QWSkinCodes\":[0,0,0,0,0,0,0,0,0],\"QWSkinSet\":0}\n";
+}
+
+std::string DefaultsSummary(const std::string& fileName) {
+    return "File:      " + fileName + "\n"
+           "Name:      \n"
+           "Shirt:     15 Not Used\n"
+           "Pants:     15 Not Used\n"
+           "TeamShirt: 15 Not Used\n"
+           "TeamPants: 15 Not Used\n"
+           "Skill:     n/a\n"
+           "Skin:      n/a\n"
+           "QWSkin:    n/a\n";
+}
+
+std::string CannotOpen(const std::string& path) { return "botinfo: cannot open '" + path + "'\n"; }
+
+// What a stream must hold: exactly this text, or text that begins with it.
+struct Expect {
+    Expect(std::string t, bool w = true) : text(std::move(t)), whole(w) {}
+    std::string text;
+    bool whole;
+};
+Expect BeginsWith(std::string text) { return {std::move(text), false}; }
+
+struct BotinfoCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    Expect out;
+    Expect err;
+};
+
+void PrintTo(const BotinfoCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<BotinfoCase> kCases = {
+    {"json_worked_example", {"--json", kBolt}, 0, {BoltJson(kBolt)}, {""}},
+    {"json_option_after_the_file", {kBolt, "--json"}, 0, {BoltJson(kBolt)}, {""}},
+    // FileName is stored as given; the reader trims the spaces when it opens the file.
+    {"json_spaces_around_the_path", {"--json", "  " + kBolt + " "}, 0,
+     {BoltJson("  " + kBolt + " ")}, {""}},
+    {"json_tab_is_not_trimmed", {"--json", "\t" + kBolt}, 1, {DefaultsJson("\\u0009" + kBolt)},
+     {CannotOpen("\t" + kBolt)}},
+    {"json_missing_file", {"--json", kMissing}, 1, {DefaultsJson(kMissing)}, {CannotOpen(kMissing)}},
+    {"json_folder", {"--json", kExamples}, 1, {DefaultsJson(kExamples)}, {CannotOpen(kExamples)}},
+    {"json_escapes_the_path", {"--json", "a\"b\\c.bot"}, 1, {DefaultsJson("a\\\"b\\\\c.bot")},
+     {CannotOpen("a\"b\\c.bot")}},
+    {"json_stores_values_as_read", {"--json", kOdd}, 0,
+     {"{\"FileName\":\"" + kOdd +
+      "\",\"NameCodes\":[65,193,7,300,-5,126,0,0,0,0,0,0,0,0,0],\"Shirt\":-3,\"Pants\":14,"
+      "\"TeamShirt\":0,\"TeamPants\":15,\"Skill\":200,\"SkillSet\":-1,\"Skin\":0,"
+      "\"SkinSet\":0,\"QWSkinCodes\":[233,128,66,0,0,0,0,0,0],\"QWSkinSet\":-1}\n"},
+     {""}},
+    {"double_dash_ends_the_options", {"--json", "--", "--x.bot"}, 1, {DefaultsJson("--x.bot")},
+     {CannotOpen("--x.bot")}},
+    {"summary_worked_example", {kBolt}, 0,
+     {"File:      " + kBolt + "\n"
+      "Name:      Bolt\n"
+      "Shirt:     4 RED\n"
+      "Pants:     14 ? RANDOM ?\n"
+      "TeamShirt: 14 ? RANDOM ?\n"
+      "TeamPants: 15 Not Used\n"
+      "Skill:     150\n"
+      "Skin:      0\n"
+      "QWSkin:    base\n"},
+     {""}},
+    // Name codes 160..254 show as their character minus 128, other codes outside 32..126 as
+    // a middle dot; the QW skin's bytes as Windows-1252 text.
+    {"summary_odd_codes", {kOdd}, 0,
+     {"File:      " + kOdd + "\n"
+      "Name:      AA\u00B7\u00B7\u00B7~\n"
+      "Shirt:     -3 (not a colour: the label stays \"Not Used\")\n"
+      "Pants:     14 ? RANDOM ?\n"
+      "TeamShirt: 0 WHITE\n"
+      "TeamPants: 15 Not Used\n"
+      "Skill:     200\n"
+      "Skin:      n/a\n"
+      "QWSkin:    \u00E9\u00B7B\n"},
+     {""}},
+    {"summary_missing_file", {kMissing}, 1, {DefaultsSummary(kMissing)}, {CannotOpen(kMissing)}},
+    {"no_arguments", {}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\nusage: ")},
+    {"json_without_file", {"--json"}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\n")},
+    {"two_files", {kBolt, kBolt}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\n")},
+    {"unknown_option", {"--jsno", kBolt}, 2, {""}, BeginsWith("botinfo: unknown option '--jsno'\n")},
+    {"help", {"--help"}, 0, BeginsWith("usage: botinfo [--json] FILE\n"), {""}},
+    {"help_wins_over_a_file", {kBolt, "-h"}, 0, BeginsWith("usage: botinfo [--json] FILE\n"), {""}},
+    {"version", {"--version"}, 0, {"botinfo (kolvane) " KOLVANE_VERSION "\n"}, {""}},
+};
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs botinfo with args, its output streams going to files named after the case.
+Outcome RunBotinfo(const std::string& name, const std::vector<std::string>& args) {
+    const std::string outPath = testing::TempDir() + "botinfo_" + name + ".out";
+    const std::string errPath = testing::TempDir() + "botinfo_" + name + ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<char*> argv{const_cast<char*>(BOTINFO_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    Outcome outcome;
+    pid_t pid;
+    int spawned = posix_spawn(&pid, BOTINFO_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return outcome;
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    outcome.out = Slurp(outPath);
+    outcome.err = Slurp(errPath);
+    return outcome;
+}
+
+void ExpectText(const std::string& actual, const Expect& expect, const char* stream) {
+    if (expect.whole) EXPECT_EQ(actual, expect.text) << stream;
+    else EXPECT_EQ(actual.substr(0, expect.text.size()), expect.text) << stream;
+}
+
+class BotinfoTest : public testing::TestWithParam<BotinfoCase> {};
+
+TEST_P(BotinfoTest, Prints) {
+    const BotinfoCase& c = GetParam();
+    Outcome run = RunBotinfo(c.name, c.args);
+    EXPECT_EQ(run.status, c.status);
+    ExpectText(run.out, c.out, "stdout");
+    ExpectText(run.err, c.err, "stderr");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, BotinfoTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
