@@ -3,6 +3,8 @@
 #include <array>
 #include <iterator>
 
+#include "glyphs/glyph_sheet_bytes.h"
+#include "glyphs/paint_win.h"
 #include "window/color_table.h"
 #include "window/picture_box.h"
 #include "window/resource_ids.h"
@@ -119,6 +121,18 @@ HWND CreateQWSkinBox(HWND parent, const Layout& c, HFONT font) {
     return box;
 }
 
+// picGrid holds the glyph sheet from its creation on, as part of the window's design, and
+// sizes itself to it.
+HWND CreateSheetBox(HWND parent, const Layout& c) {
+    HWND box = toolkit::CreatePictureBox(parent, c.id, c.x, c.y, c.width, c.height, 0, 0);
+    if (!box) return nullptr;
+    if (HBITMAP sheet = mdlPaint::BitmapFromBmp(mdlPaint::GlyphSheetBmp())) {
+        toolkit::PictureSetImage(box, sheet);
+        DeleteObject(sheet);
+    }
+    return box;
+}
+
 HWND CreateControl(HWND parent, const Layout& c, Form& f) {
     using toolkit::CreatePictureBox;
     switch (c.kind) {
@@ -133,7 +147,7 @@ HWND CreateControl(HWND parent, const Layout& c, Form& f) {
     case Kind::Strip:
         return CreatePictureBox(parent, c.id, c.x, c.y, c.width, c.height,
                                 WS_VISIBLE | WS_TABSTOP | toolkit::kPictureNotify, 0);
-    case Kind::Sheet: return CreatePictureBox(parent, c.id, c.x, c.y, c.width, c.height, 0, 0);
+    case Kind::Sheet: return CreateSheetBox(parent, c);
     }
     return nullptr;
 }
