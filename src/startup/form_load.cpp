@@ -5,6 +5,7 @@
 #include "bot/bot_info.h"
 #include "bot/bot_reader.h"
 #include "glyphs/glyph_table.h"
+#include "glyphs/paint_win.h"
 #include "startup/command_line.h"
 #include "startup/strip_quotes.h"
 #include "window/frm_main.h"
@@ -25,7 +26,7 @@ void Form_Load(HWND form) {
     // UTF-8 keeps any path the command line can carry; the reader opens it as such.
     BotInfo.FileName = mdlCommon::StripQuotes(mdlCommon::Utf8FromWide(argument));
     mdlBot::ReadBotFile(BotInfo);
-    // The bot's name in the name strip: mdlBot::PaintBotName(BotInfo, form) joins here.
+    mdlBot::PaintBotName(BotInfo, form);
     FillPreview(form);
     Show(form);
 }
