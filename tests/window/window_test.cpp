@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "glyphs/glyph_sheet_bytes.h"
+#include "glyphs/glyph_table.h"
+#include "glyphs/name_render.h"
 #include "launch.h"
 #include "window/control_ids.h"
 
@@ -216,15 +219,11 @@ struct Pixels {
     COLORREF At(int x, int y) const { return rgb[y * width + x]; }
 };
 
-// The client area as it is on the screen.
-Pixels Capture(HWND form) {
-    RECT client;
-    GetClientRect(form, &client);
-    POINT origin{0, 0};
-    ClientToScreen(form, &origin);
+// A rectangle of the screen as it is shown.
+Pixels CaptureScreen(POINT origin, int width, int height) {
     Pixels p;
-    p.width = client.right;
-    p.height = client.bottom;
+    p.width = width;
+    p.height = height;
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     HBITMAP bmp = CreateCompatibleBitmap(screen, p.width, p.height);
@@ -244,6 +243,22 @@ Pixels Capture(HWND form) {
     ReleaseDC(nullptr, screen);
     for (DWORD v : bgra) p.rgb.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
     return p;
+}
+
+// The client area as it is on the screen.
+Pixels Capture(HWND form) {
+    RECT client;
+    GetClientRect(form, &client);
+    POINT origin{0, 0};
+    ClientToScreen(form, &origin);
+    return CaptureScreen(origin, client.right, client.bottom);
+}
+
+// A control as it is on the screen, border included.
+Pixels CaptureControl(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    return CaptureScreen({r.left, r.top}, r.right - r.left, r.bottom - r.top);
 }
 
 std::string Hex(COLORREF c) {
@@ -525,6 +540,165 @@ TEST_F(KolvaneTest, HugeFile) {
     ClickClient({5, 30});
     ExpectClosed();
     DeleteFileW(path.c_str());
+}
+
+// ----- The name strip, read back from the screen -----
+
+// Pixels of the strip on the screen that differ from the portable render, and the first.
+struct StripDifference {
+    int pixels = 0;
+    std::string first;
+};
+
+StripDifference Compare(const Pixels& got, const mdlPaint::RgbImage& want) {
+    StripDifference d;
+    if (got.width != want.width || got.height != want.height) {
+        d.pixels = -1;
+        d.first = "the strip is " + std::to_string(got.width) + "x" + std::to_string(got.height);
+        return d;
+    }
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x) {
+            const mdlPaint::Rgb w = want.At(x, y);
+            const COLORREF expected = RGB(w.r, w.g, w.b);
+            if (got.At(x, y) == expected || d.pixels++ > 0) continue;
+            d.first = "at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                      Hex(got.At(x, y)) + " for " + Hex(expected);
+        }
+    return d;
+}
+
+// The strip as the portable render draws the name codes, zeros after them.
+mdlPaint::RgbImage ExpectedStrip(const std::vector<int>& codes) {
+    static const mdlPaint::IndexedImage sheet = *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
+    mdlSwitches::BuildGlyphTable();
+    std::vector<std::int16_t> name(15, 0);
+    for (std::size_t i = 0; i < codes.size() && i < name.size(); ++i)
+        name[i] = static_cast<std::int16_t>(codes[i]);
+    return *mdlPaint::RenderName(name, 1, sheet, mdlPaint::kNameStripWidth,
+                                 mdlPaint::kNameStripHeight);
+}
+
+// A bot file with the name given by its codes (one value line each, then the zero line),
+// or with no name line at all when there are none.
+std::string BotNamed(const std::vector<int>& codes) {
+    std::string bot = "wait;shirt=\r\nwait;impulse 4\r\n";
+    if (!codes.empty()) {
+        bot += "wait;name=\r\n";
+        for (int c : codes) bot += "wait;impulse " + std::to_string(c) + "\r\n";
+        bot += "wait;impulse_0\r\n";
+    }
+    return bot + "wait;addbot\r\n";
+}
+
+std::vector<int> Codes(const char* text) {
+    std::vector<int> codes;
+    for (; *text; ++text) codes.push_back(static_cast<unsigned char>(*text));
+    return codes;
+}
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> codes;
+    for (int c = first; c <= last; ++c) codes.push_back(c);
+    return codes;
+}
+
+struct NameCase {
+    const char* name;
+    std::vector<int> codes;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class NameStrip : public KolvaneTest {
+protected:
+    void OpenNamed(const char* caseName, const std::vector<int>& codes) {
+        std::wstring path = files.bots + L"\\name-" + winlaunch::Wide(caseName) + L".bot";
+        WriteFile(path, BotNamed(codes));
+        Open(Kolvane() + L" " + Quoted(L" " + path));
+    }
+
+    // Waits until the strip on the screen shows the name, then tells how far it is from it.
+    StripDifference Shown(const std::vector<int>& codes) {
+        const mdlPaint::RgbImage want = ExpectedStrip(codes);
+        StripDifference d;
+        for (int i = 0; i < 100; ++i) {
+            d = Compare(CaptureControl(Ctl(kPicName)), want);
+            if (d.pixels == 0) break;
+            Sleep(20);
+        }
+        return d;
+    }
+};
+
+class NameStrips : public NameStrip, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameStrips, ShowThePortableRender) {
+    SetCursorPos(0, 0);
+    OpenNamed(GetParam().name, GetParam().codes);
+    ASSERT_FALSE(HasFatalFailure());
+    StripDifference d = Shown(GetParam().codes);
+    EXPECT_EQ(d.pixels, 0) << "pixels differ, first " << d.first;
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    ExpectClosed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameStrips, testing::ValuesIn(std::vector<NameCase>{
+    {"WorkedExample", {66, 111, 116}},
+    {"FifteenCharacters", Codes("Ranger_of-Doom!")},
+    {"Codes1To15HaveNoGlyph", Range(1, 15)},
+    {"Codes16To30HaveNoGlyph", Range(16, 30)},
+    {"Codes31And255BetweenLetters", {65, 31, 66, 255, 67}},
+    {"Code127And128To141", Range(127, 141)},
+    {"Codes142To156", Range(142, 156)},
+    {"Codes157To159And193And160", {157, 158, 159, 193, 160, 65}},
+    {"CodesBelow0AndAbove255", {-1, 65, 256, 66, -32768, 67, 32767, 1000}},
+    {"NoName", {}},
+}), [](const auto& info) { return std::string(info.param.name); });
+
+LRESULT CALLBACK CoverProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+TEST_F(NameStrip, RepaintsItselfWhenUncovered) {
+    SetCursorPos(0, 0);
+    const std::vector<int> codes = Codes("Uncovered again");
+    OpenNamed("uncovered", codes);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Shown(codes).pixels, 0);
+
+    // A white window of this process over the strip, shown without taking the activation.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = CoverProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = L"kolvane.test.cover";
+    RegisterClassW(&wc);
+    RECT r;
+    GetWindowRect(Ctl(kPicName), &r);
+    HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW,
+                                 wc.lpszClassName, L"", WS_POPUP, r.left - 10, r.top - 10,
+                                 r.right - r.left + 20, r.bottom - r.top + 20, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
+    ASSERT_TRUE(cover);
+    ShowWindow(cover, SW_SHOWNOACTIVATE);
+    Pixels covered;
+    for (int i = 0; i < 100; ++i) {
+        Pump(20);
+        covered = CaptureControl(Ctl(kPicName));
+        if (covered.At(0, 0) == RGB(255, 255, 255) && covered.At(239, 15) == RGB(255, 255, 255))
+            break;
+    }
+    EXPECT_EQ(Hex(covered.At(0, 0)), "FFFFFF") << "the strip was not covered";
+    EXPECT_EQ(Hex(covered.At(239, 15)), "FFFFFF") << "the strip was not covered";
+
+    DestroyWindow(cover);
+    Pump(50);
+    StripDifference d = Shown(codes);
+    EXPECT_EQ(d.pixels, 0) << "pixels differ after uncovering, first " << d.first;
+    EXPECT_TRUE(process.Running());
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    ExpectClosed();
 }
 
 // ----- Swatches, read back from the screen -----
