@@ -2,4 +2,3 @@
 #pragma once
 
 #define IDI_KOLVANE 1        // the window icon, 32 x 32, 16 colours
-#define IDB_GLYPH_SHEET 101  // the glyph sheet held by picGrid (128 x 128 BMP)
