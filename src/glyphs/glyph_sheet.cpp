@@ -85,6 +85,11 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 
+// The longest literal stretch written. The format allows 255, but Wine's reader keeps a
+// literal's padded length in a byte, so 255 + 1 wraps to 0 and it loses its place; 254
+// needs no padding.
+constexpr int kLongestLiteral = 254;
+
 // One row as runs of two or more equal indices and literal stretches between them;
 // literals shorter than three are written as runs of one, which the format requires.
 void EncodeRow(const std::uint8_t* p, int width, std::vector<std::uint8_t>& out) {
@@ -99,7 +104,7 @@ void EncodeRow(const std::uint8_t* p, int width, std::vector<std::uint8_t>& out)
             continue;
         }
         int literal = 0;
-        while (x + literal < width && literal < 255 &&
+        while (x + literal < width && literal < kLongestLiteral &&
                !(x + literal + 1 < width && p[x + literal] == p[x + literal + 1]))
             ++literal;
         if (literal >= 3) {

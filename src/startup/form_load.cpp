@@ -1,0 +1,34 @@
+#include "startup/form_load.h"
+
+#include <string_view>
+
+#include "bot/bot_info.h"
+#include "bot/bot_reader.h"
+#include "glyphs/glyph_table.h"
+#include "glyphs/paint_win.h"
+#include "startup/command_line.h"
+#include "startup/strip_quotes.h"
+#include "window/frm_main.h"
+
+namespace frmMain {
+
+void Form_Load(HWND form) {
+    using mdlBot::BotInfo;
+    // The ".bot" file-type registration comes first, at every start:
+    // mdlAssociate::RegisterBotFileType() joins here.
+    mdlSwitches::BuildGlyphTable();
+    std::wstring_view argument = mdlCommon::ArgumentText(GetCommandLineW());
+    mdlBot::ClearBot(BotInfo);
+    if (argument.empty()) {
+        Unload(form);
+        return;
+    }
+    // UTF-8 keeps any path the command line can carry; the reader opens it as such.
+    BotInfo.FileName = mdlCommon::StripQuotes(mdlCommon::Utf8FromWide(argument));
+    mdlBot::ReadBotFile(BotInfo);
+    mdlBot::PaintBotName(BotInfo, form);
+    FillPreview(form);
+    Show(form);
+}
+
+}  // namespace frmMain

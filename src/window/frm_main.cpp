@@ -1,0 +1,378 @@
+#include "window/frm_main.h"
+
+#include <array>
+#include <iterator>
+
+#include "glyphs/glyph_sheet_bytes.h"
+#include "glyphs/paint_win.h"
+#include "window/color_table.h"
+#include "window/picture_box.h"
+#include "window/resource_ids.h"
+
+namespace frmMain {
+namespace {
+
+constexpr wchar_t kClassName[] = L"kolvane.frmMain";
+// A fixed single border: caption, system menu and close box; no sizing, no min/max box.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = 0;
+
+enum class Kind { CaptionLabel, ValueLabel, ColorLabel, TextBox, Container, Strip, Sheet };
+
+struct Layout {
+    int id;
+    Kind kind;
+    int x, y, width, height;  // pixels, in the parent's client area
+    const wchar_t* caption;
+};
+
+// Every control, in tab order, which is also the order of creation. picName lies inside
+// Picture1; picGrid, hidden, reaches past the client area.
+constexpr Layout kLayout[] = {
+    {kPicture1, Kind::Container, 68, 2, 245, 21, L""},
+    {kPicName, Kind::Strip, 0, 0, 240, 16, L""},
+    {kTxtQWSkin, Kind::TextBox, 236, 60, 73, 19, L""},
+    {kLblTeamPantsColor, Kind::ColorLabel, 68, 78, 114, 17, L"Not Used"},
+    {kLblTeamShirtColor, Kind::ColorLabel, 68, 60, 114, 17, L"Not Used"},
+    {kLblPantsColor, Kind::ColorLabel, 68, 42, 114, 17, L"Not Used"},
+    {kLblShirtColor, Kind::ColorLabel, 68, 24, 114, 17, L"Not Used"},
+    {kLblBotPreview + kSkillLabel, Kind::ValueLabel, 236, 24, 33, 17, L""},
+    {kLblBotPreview + kSkinLabel, Kind::ValueLabel, 236, 42, 33, 17, L""},
+    {kLblBotPreview + 1, Kind::CaptionLabel, 16, 24, 49, 19, L"Shirt"},
+    {kLblBotPreview + 0, Kind::CaptionLabel, 24, 6, 41, 19, L"Name"},
+    {kLblBotPreview + 2, Kind::CaptionLabel, 16, 42, 49, 19, L"Pants"},
+    {kLblBotPreview + 3, Kind::CaptionLabel, 0, 60, 65, 19, L"TeamShirt"},
+    {kLblBotPreview + 4, Kind::CaptionLabel, 0, 78, 65, 19, L"TeamPants"},
+    {kLblBotPreview + 5, Kind::CaptionLabel, 184, 24, 49, 19, L"Skill"},
+    {kLblBotPreview + 6, Kind::CaptionLabel, 184, 42, 49, 19, L"Skin"},
+    {kLblBotPreview + 7, Kind::CaptionLabel, 184, 60, 49, 19, L"QWSkin"},
+    {kPicGrid, Kind::Sheet, 208, 88, 128, 128, L""},
+};
+constexpr std::size_t kControlCount = std::size(kLayout);
+constexpr int kFirstColorLabel = kLblShirtColor;
+constexpr int kColorLabelCount = kLblTeamPantsColor - kLblShirtColor + 1;
+constexpr int kQWSkinMaxLength = 9;
+
+struct Form {
+    LoadHandler onLoad = nullptr;
+    HFONT font = nullptr;
+    HFONT boldFont = nullptr;
+    std::array<HWND, kControlCount> controls{};  // as kLayout
+    std::array<mdlBot::ColorLabel, kColorLabelCount> colorLabels{};  // by ID from kLblShirtColor
+    HWND savedFocus = nullptr;  // the control that had the focus when the window was deactivated
+    bool active = false;
+    bool unloading = false;
+    int exitCode = 0;
+};
+
+Form& FormOf(HWND form) {
+    return *reinterpret_cast<Form*>(GetWindowLongPtrW(form, GWLP_USERDATA));
+}
+
+int LayoutIndex(int id) {
+    for (std::size_t i = 0; i < kControlCount; ++i)
+        if (kLayout[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+// Verdana 8.25 pt (11 pixels at 96 DPI), ANSI character set.
+HFONT MakeFont(int weight) {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return CreateFontW(-MulDiv(825, dpi, 7200), 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                       ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, L"Verdana");
+}
+
+// The QW skin box closes on a click (an EDIT control tells its parent nothing of clicks)
+// and shows no context menu. Its own window procedure is kept in its GWLP_USERDATA.
+LRESULT CALLBACK QWSkinBoxProc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_LBUTTONDOWN: txtQWSkin_Click(GetParent(box)); return 0;
+    case WM_CONTEXTMENU: return 0;
+    }
+    auto editProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(box, GWLP_USERDATA));
+    return CallWindowProcW(editProc, box, msg, wp, lp);
+}
+
+HWND CreateStatic(HWND parent, const Layout& c, DWORD style, DWORD exStyle, HFONT font) {
+    // SS_NOTIFY: a label takes its own clicks, so a click on a colour label does not fall
+    // through to the window's surface.
+    HWND label = CreateWindowExW(exStyle, L"STATIC", c.caption,
+                                 WS_CHILD | WS_VISIBLE | SS_NOTIFY | style, c.x, c.y, c.width,
+                                 c.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}),
+                                 nullptr, nullptr);
+    if (label) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return label;
+}
+
+HWND CreateQWSkinBox(HWND parent, const Layout& c, HFONT font) {
+    HWND box = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", c.caption,
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_READONLY | ES_AUTOHSCROLL, c.x, c.y,
+        c.width, c.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}), nullptr, nullptr);
+    if (!box) return nullptr;
+    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(box, EM_LIMITTEXT, kQWSkinMaxLength, 0);
+    LONG_PTR editProc = SetWindowLongPtrW(box, GWLP_WNDPROC,
+                                          reinterpret_cast<LONG_PTR>(QWSkinBoxProc));
+    SetWindowLongPtrW(box, GWLP_USERDATA, editProc);
+    return box;
+}
+
+// picGrid holds the glyph sheet from its creation on, as part of the window's design, and
+// sizes itself to it.
+HWND CreateSheetBox(HWND parent, const Layout& c) {
+    HWND box = toolkit::CreatePictureBox(parent, c.id, c.x, c.y, c.width, c.height, 0, 0);
+    if (!box) return nullptr;
+    if (HBITMAP sheet = mdlPaint::BitmapFromBmp(mdlPaint::GlyphSheetBmp())) {
+        toolkit::PictureSetImage(box, sheet);
+        DeleteObject(sheet);
+    }
+    return box;
+}
+
+HWND CreateControl(HWND parent, const Layout& c, Form& f) {
+    using toolkit::CreatePictureBox;
+    switch (c.kind) {
+    case Kind::CaptionLabel: return CreateStatic(parent, c, SS_RIGHT, 0, f.font);
+    case Kind::ValueLabel: return CreateStatic(parent, c, SS_CENTER, WS_EX_STATICEDGE, f.font);
+    case Kind::ColorLabel:
+        return CreateStatic(parent, c, SS_CENTER, WS_EX_STATICEDGE, f.boldFont);
+    case Kind::TextBox: return CreateQWSkinBox(parent, c, f.font);
+    case Kind::Container:
+        return CreatePictureBox(parent, c.id, c.x, c.y, c.width, c.height,
+                                WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE);
+    case Kind::Strip:
+        return CreatePictureBox(parent, c.id, c.x, c.y, c.width, c.height,
+                                WS_VISIBLE | WS_TABSTOP | toolkit::kPictureNotify, 0);
+    case Kind::Sheet: return CreateSheetBox(parent, c);
+    }
+    return nullptr;
+}
+
+bool TakesFocus(HWND control) {
+    return (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(control) &&
+           IsWindowEnabled(control);
+}
+
+// The next control in tab order after `from` (or the first, from -1) that takes the focus.
+HWND NextTabStop(const Form& f, int from, bool backwards) {
+    const int n = static_cast<int>(kControlCount);
+    for (int step = 1; step <= n; ++step) {
+        int i = from < 0 ? (backwards ? n - step : step - 1)
+                         : ((from + (backwards ? -step : step)) % n + n) % n;
+        if (TakesFocus(f.controls[i])) return f.controls[i];
+    }
+    return nullptr;
+}
+
+int ControlIndex(const Form& f, HWND control) {
+    for (std::size_t i = 0; i < kControlCount; ++i)
+        if (f.controls[i] == control && control) return static_cast<int>(i);
+    return -1;
+}
+
+// As the dialog manager does: Tab moves to the next control that takes the focus, and an
+// edit box reached that way has its text selected.
+void TabToNextControl(HWND form, bool backwards) {
+    Form& f = FormOf(form);
+    HWND next = NextTabStop(f, ControlIndex(f, GetFocus()), backwards);
+    if (!next) return;
+    SetFocus(next);
+    if (next == Control(form, kTxtQWSkin)) SendMessageW(next, EM_SETSEL, 0, -1);
+}
+
+LRESULT ColorsFor(HDC dc, COLORREF text, COLORREF back) {
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+    SetDCBrushColor(dc, back);
+    return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+}
+
+// ----- Message handlers -----
+
+LRESULT OnNcCreate(HWND form, const CREATESTRUCTW& cs) {
+    auto* f = new Form;
+    f->onLoad = reinterpret_cast<LoadHandler>(cs.lpCreateParams);
+    SetWindowLongPtrW(form, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(f));
+    return DefWindowProcW(form, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs));
+}
+
+LRESULT OnCreate(HWND form) {
+    Form& f = FormOf(form);
+    f.font = MakeFont(FW_NORMAL);
+    f.boldFont = MakeFont(FW_BOLD);
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        const Layout& c = kLayout[i];
+        HWND parent = c.id == kPicName ? Control(form, kPicture1) : form;
+        f.controls[i] = CreateControl(parent, c, f);
+        if (!f.controls[i]) return -1;
+        if (c.kind == Kind::ColorLabel)
+            f.colorLabels[c.id - kFirstColorLabel] = {f.controls[i], mdlBot::kColorInactiveBorder};
+    }
+    // The load step may unload the window: nothing of it is touched afterwards. A failure
+    // that escapes it ends the program with exit code 1, without a window.
+    try {
+        f.onLoad(form);
+    } catch (...) {
+        if (IsWindow(form)) {
+            FormOf(form).exitCode = 1;
+            DestroyWindow(form);
+        }
+    }
+    return 0;
+}
+
+void OnNcDestroy(HWND form) {
+    Form* f = &FormOf(form);
+    DeleteObject(f->font);
+    DeleteObject(f->boldFont);
+    delete f;
+    SetWindowLongPtrW(form, GWLP_USERDATA, 0);
+}
+
+void OnCommand(HWND form, int id, int code) {
+    if (code != STN_CLICKED) return;  // also toolkit::kPictureClicked
+    if (id >= kLblBotPreview && id < kLblBotPreview + kLabelCount)
+        lblBotPreview_Click(form, static_cast<std::int16_t>(id - kLblBotPreview));
+    else if (id == kPicName)
+        picName_Click(form);
+    // A click on a colour label does nothing.
+}
+
+LRESULT OnCtlColorStatic(HWND form, HDC dc, HWND control) {
+    for (const mdlBot::ColorLabel& label : FormOf(form).colorLabels)
+        if (label.hwnd == control)
+            return ColorsFor(dc, RGB(0, 0, 0), mdlBot::ResolveColor(label.back));
+    int id = GetDlgCtrlID(control);
+    COLORREF menu = mdlBot::ResolveColor(mdlBot::kColorMenu);
+    if (id == kTxtQWSkin) return ColorsFor(dc, GetSysColor(COLOR_WINDOWTEXT), menu);
+    if (id == kLblBotPreview + kSkillLabel || id == kLblBotPreview + kSkinLabel)
+        return ColorsFor(dc, GetSysColor(COLOR_BTNTEXT), menu);
+    return DefWindowProcW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                          reinterpret_cast<LPARAM>(control));
+}
+
+// Keeps the focus on a control across deactivation, as a dialog does, so that the window
+// itself never holds it.
+void OnActivate(HWND form, int state) {
+    Form& f = FormOf(form);
+    if (state == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(form, focus)) f.savedFocus = focus;
+        f.active = false;
+        return;
+    }
+    f.active = true;
+    HWND focus = f.savedFocus && IsWindow(f.savedFocus) ? f.savedFocus : NextTabStop(f, -1, false);
+    SetFocus(focus ? focus : form);
+}
+
+// The window's own loss of the focus. Focus moving to one of its controls, and
+// deactivation (switching to another window), are not.
+void OnKillFocus(HWND form, HWND next) {
+    if (next && IsChild(form, next)) return;
+    if (!FormOf(form).active) return;
+    Form_LostFocus(form);
+}
+
+LRESULT CALLBACK FormProc(HWND form, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_NCCREATE: return OnNcCreate(form, *reinterpret_cast<CREATESTRUCTW*>(lp));
+    case WM_CREATE: return OnCreate(form);
+    case WM_LBUTTONDOWN: Form_Click(form); return 0;
+    case WM_CHAR: Form_KeyPress(form, static_cast<std::int16_t>(wp)); return 0;
+    case WM_COMMAND: OnCommand(form, LOWORD(wp), HIWORD(wp)); return 0;
+    case WM_CTLCOLORSTATIC: return OnCtlColorStatic(form, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
+    case WM_ACTIVATE: OnActivate(form, LOWORD(wp)); return 0;
+    case WM_KILLFOCUS: OnKillFocus(form, reinterpret_cast<HWND>(wp)); return 0;
+    case WM_CLOSE: Unload(form); return 0;
+    case WM_DESTROY: PostQuitMessage(FormOf(form).exitCode); return 0;
+    case WM_NCDESTROY: OnNcDestroy(form); return 0;
+    }
+    return DefWindowProcW(form, msg, wp, lp);
+}
+
+bool RegisterFormClass(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = FormProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_KOLVANE));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_KOLVANE), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kClassName;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+HWND Load(HINSTANCE instance, LoadHandler onLoad) {
+    if (!RegisterFormClass(instance) || !toolkit::RegisterPictureBox(instance)) return nullptr;
+    RECT outer{0, 0, kClientWidth, kClientHeight};
+    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    HWND form = CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT,
+                                CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                                nullptr, nullptr, instance, reinterpret_cast<void*>(onLoad));
+    return form && IsWindow(form) ? form : nullptr;
+}
+
+void Show(HWND form) {
+    RECT r;
+    GetWindowRect(form, &r);
+    int width = r.right - r.left;
+    int height = r.bottom - r.top;
+    SetWindowPos(form, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(form, SW_SHOW);  // visible, and shown without being modal
+    RedrawWindow(form, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void Unload(HWND form) {
+    Form& f = FormOf(form);
+    if (f.unloading) return;
+    f.unloading = true;
+    std::int16_t cancel = 0;
+    Form_Unload(form, cancel);
+    if (cancel != 0) {
+        f.unloading = false;
+        return;
+    }
+    DestroyWindow(form);
+}
+
+bool PreviewMessage(HWND form, MSG& msg) {
+    if (msg.hwnd != form && !IsChild(form, msg.hwnd)) return false;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
+        TabToNextControl(form, GetKeyState(VK_SHIFT) < 0);
+        return true;  // not translated: Tab is no character here
+    }
+    if (msg.message == WM_CHAR) msg.hwnd = form;
+    return false;
+}
+
+HWND Control(HWND form, int id) {
+    int i = LayoutIndex(id);
+    return i < 0 ? nullptr : FormOf(form).controls[i];
+}
+
+mdlBot::ColorLabel& ColorLabelOf(HWND form, int id) {
+    return FormOf(form).colorLabels[id - kFirstColorLabel];
+}
+
+void Form_Click(HWND form) { Unload(form); }
+void Form_KeyPress(HWND form, std::int16_t) { Unload(form); }
+void Form_LostFocus(HWND form) { Unload(form); }
+void Form_Unload(HWND, std::int16_t&) {}
+void lblBotPreview_Click(HWND form, std::int16_t) { Unload(form); }
+void picName_Click(HWND form) { Unload(form); }
+void txtQWSkin_Click(HWND form) { Unload(form); }
+
+}  // namespace frmMain

@@ -1,0 +1,146 @@
+#include "window/picture_box.h"
+
+namespace toolkit {
+namespace {
+
+constexpr wchar_t kClassName[] = L"kolvane.PictureBox";
+constexpr COLORREF kBackColor = RGB(0, 0, 0);
+
+struct Box {
+    HDC dc = nullptr;
+    HBITMAP image = nullptr;
+    HGDIOBJ firstBitmap = nullptr;
+    SIZE size{};
+};
+
+Box* BoxOf(HWND hwnd) { return reinterpret_cast<Box*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+void FillBackground(Box& box) {
+    RECT all{0, 0, box.size.cx, box.size.cy};
+    SetDCBrushColor(box.dc, kBackColor);
+    FillRect(box.dc, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+// A fresh image of the box's client size, cleared to the background.
+void MakeImage(HWND hwnd, Box& box) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    SIZE size{client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1};
+    if (box.image && size.cx == box.size.cx && size.cy == box.size.cy) return;
+    HDC screen = GetDC(nullptr);
+    HBITMAP image = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    ReleaseDC(nullptr, screen);
+    if (!image) return;
+    SelectObject(box.dc, image);
+    if (box.image) DeleteObject(box.image);
+    box.image = image;
+    box.size = size;
+    FillBackground(box);
+}
+
+LRESULT OnNcCreate(HWND hwnd) {
+    auto* box = new Box;
+    box->dc = CreateCompatibleDC(nullptr);
+    box->firstBitmap = GetCurrentObject(box->dc, OBJ_BITMAP);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box));
+    return TRUE;
+}
+
+void OnNcDestroy(HWND hwnd) {
+    Box* box = BoxOf(hwnd);
+    if (!box) return;
+    SelectObject(box->dc, box->firstBitmap);
+    if (box->image) DeleteObject(box->image);
+    DeleteDC(box->dc);
+    delete box;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+}
+
+void OnPaint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    const RECT& r = ps.rcPaint;
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, BoxOf(hwnd)->dc, r.left, r.top,
+           SRCCOPY);
+    EndPaint(hwnd, &ps);
+}
+
+void OnPrintClient(HWND hwnd, HDC dc) {
+    Box* box = BoxOf(hwnd);
+    BitBlt(dc, 0, 0, box->size.cx, box->size.cy, box->dc, 0, 0, SRCCOPY);
+}
+
+void OnLButtonDown(HWND hwnd) {
+    LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    if (style & WS_TABSTOP) SetFocus(hwnd);
+    if (style & kPictureNotify) {
+        WPARAM wp = MAKEWPARAM(GetDlgCtrlID(hwnd), kPictureClicked);
+        SendMessageW(GetParent(hwnd), WM_COMMAND, wp, reinterpret_cast<LPARAM>(hwnd));
+    }
+}
+
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_NCCREATE: return OnNcCreate(hwnd);
+    case WM_NCDESTROY: OnNcDestroy(hwnd); return 0;
+    case WM_SIZE: MakeImage(hwnd, *BoxOf(hwnd)); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_PRINTCLIENT: OnPrintClient(hwnd, reinterpret_cast<HDC>(wp)); return 0;
+    case WM_LBUTTONDOWN: OnLButtonDown(hwnd); return 0;
+    case WM_COMMAND: return SendMessageW(GetParent(hwnd), WM_COMMAND, wp, lp);
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+bool RegisterPictureBox(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = PictureProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+HWND CreatePictureBox(HWND parent, int id, int x, int y, int width, int height, DWORD style,
+                      DWORD exStyle) {
+    HWND box = CreateWindowExW(exStyle, kClassName, L"", WS_CHILD | style, x, y, width, height,
+                               parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
+                               nullptr);
+    if (box) MakeImage(box, *BoxOf(box));
+    return box;
+}
+
+HDC PictureDC(HWND box) { return BoxOf(box)->dc; }
+
+SIZE PictureSize(HWND box) { return BoxOf(box)->size; }
+
+void PictureRefresh(HWND box) {
+    InvalidateRect(box, nullptr, FALSE);
+    UpdateWindow(box);
+}
+
+void PictureClear(HWND box) { FillBackground(*BoxOf(box)); }
+
+void PictureSetImage(HWND box, HBITMAP picture) {
+    BITMAP info;
+    if (!GetObjectW(picture, sizeof info, &info)) return;
+    RECT outer{0, 0, info.bmWidth, info.bmHeight};
+    AdjustWindowRectEx(&outer, GetWindowLongW(box, GWL_STYLE), FALSE,
+                       GetWindowLongW(box, GWL_EXSTYLE));
+    SetWindowPos(box, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Box& b = *BoxOf(box);
+    MakeImage(box, b);
+    HDC source = CreateCompatibleDC(b.dc);
+    HGDIOBJ before = SelectObject(source, picture);
+    BitBlt(b.dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, before);
+    DeleteDC(source);
+}
+
+}  // namespace toolkit

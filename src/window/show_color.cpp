@@ -1,0 +1,22 @@
+#include "window/show_color.h"
+
+#include <string>
+
+#include "window/color_table.h"
+
+namespace mdlBot {
+
+void ShowColor(ColorLabel& label, const ColorIndex& c) {
+    std::optional<ColorRow> row = ColorFor(c);
+    if (!row) return;
+    SetWindowTextA(label.hwnd, std::string(row->caption).c_str());
+    label.back = row->color;
+    InvalidateRect(label.hwnd, nullptr, TRUE);
+}
+
+COLORREF ResolveColor(std::uint32_t color) {
+    if (color & kSystemColorFlag) return GetSysColor(static_cast<int>(color & ~kSystemColorFlag));
+    return color;
+}
+
+}  // namespace mdlBot

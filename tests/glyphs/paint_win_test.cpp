@@ -1,0 +1,197 @@
+// The name strip painted on GDI in this process: frmMain's picGrid holds the built-in
+// sheet from its creation, and PaintName leaves in picName's image exactly the pixels of
+// the portable render, for other bounds, strip heights and sheets too.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "glyphs/glyph_sheet_bytes.h"
+#include "glyphs/glyph_table.h"
+#include "glyphs/name_render.h"
+#include "glyphs/paint_win.h"
+#include "window/frm_main.h"
+#include "window/picture_box.h"
+
+namespace {
+
+using namespace frmMain;
+using mdlPaint::IndexedImage;
+using mdlPaint::RgbImage;
+
+void NothingOnLoad(HWND) {}
+
+const IndexedImage& Sheet() {
+    static const IndexedImage sheet = *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
+    return sheet;
+}
+
+// A 256 × 256 sheet of 16-pixel cells whose every pixel differs from its neighbours, so
+// that any copy but a 1:1 one of the right cell shows.
+IndexedImage PatternSheet256() {
+    IndexedImage sheet;
+    sheet.width = sheet.height = 256;
+    for (int i = 0; i < 256; ++i)
+        sheet.palette[i] = mdlPaint::Rgb{std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i ^ 0x5A)};
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) sheet.pixels.push_back(std::uint8_t(x * 7 + y * 13));
+    return sheet;
+}
+
+// A picture box's persistent image as RGB.
+RgbImage ImageOf(HWND box) {
+    SIZE size = toolkit::PictureSize(box);
+    HDC dc = toolkit::PictureDC(box);
+    auto bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = -size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> bgra(std::size_t(size.cx) * size.cy);
+    // GetDIBits wants the bitmap out of any DC; a scratch bitmap stands in meanwhile.
+    HBITMAP scratch = CreateCompatibleBitmap(dc, 1, 1);
+    SelectObject(dc, scratch);
+    GetDIBits(dc, bitmap, 0, size.cy, bgra.data(), &bi, DIB_RGB_COLORS);
+    SelectObject(dc, bitmap);
+    DeleteObject(scratch);
+    RgbImage image{size.cx, size.cy, {}};
+    for (DWORD v : bgra)
+        image.rgb.insert(image.rgb.end(), {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+    return image;
+}
+
+std::string Hex(mdlPaint::Rgb c) {
+    char text[8];
+    snprintf(text, sizeof text, "%02X%02X%02X", c.r, c.g, c.b);
+    return text;
+}
+
+// How many pixels differ, and where the first one is.
+testing::AssertionResult SamePixels(const RgbImage& got, const RgbImage& want) {
+    if (got.width != want.width || got.height != want.height)
+        return testing::AssertionFailure() << "size " << got.width << "x" << got.height
+                                           << ", expected " << want.width << "x" << want.height;
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x)
+            if (got.At(x, y) != want.At(x, y) && differing++ == 0)
+                first = " first at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                        Hex(got.At(x, y)) + " for " + Hex(want.At(x, y));
+    if (differing == 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << differing << " pixels differ," << first;
+}
+
+// A bitmap of the picture, through the same path as the built-in sheet.
+HBITMAP BitmapOf(const IndexedImage& picture) {
+    std::vector<std::uint8_t> bmp = mdlPaint::EncodeBmpRle8(picture);
+    return mdlPaint::BitmapFromBmp(bmp);
+}
+
+class PaintTest : public testing::Test {
+protected:
+    void SetUp() override {
+        mdlSwitches::BuildGlyphTable();
+        form = Load(GetModuleHandleW(nullptr), NothingOnLoad);
+        ASSERT_TRUE(form);
+        strip = Control(form, kPicName);
+        grid = Control(form, kPicGrid);
+    }
+    void TearDown() override {
+        if (IsWindow(form)) DestroyWindow(form);
+        MSG msg;
+        PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+    HWND form = nullptr, strip = nullptr, grid = nullptr;
+};
+
+SIZE OuterSize(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+TEST_F(PaintTest, PicGridHoldsTheBuiltInSheetFromItsCreation) {
+    EXPECT_EQ(OuterSize(grid).cx, 128);
+    EXPECT_EQ(OuterSize(grid).cy, 128);
+    EXPECT_TRUE(SamePixels(ImageOf(grid), mdlPaint::ToRgb(Sheet())));
+    EXPECT_FALSE(IsWindowVisible(grid));
+}
+
+TEST_F(PaintTest, TheStripIsBlackBeforeItIsPainted) {
+    EXPECT_TRUE(SamePixels(ImageOf(strip), *mdlPaint::BlackImage(240, 16)));
+}
+
+struct PaintCase {
+    const char* name;
+    std::vector<std::int16_t> codes;
+    std::int16_t lowerBound;
+    int stripHeight;  // picName's height for this case
+    bool patternSheet;  // a 256-pixel sheet in picGrid instead of the built-in one
+};
+
+void PrintTo(const PaintCase& c, std::ostream* os) { *os << c.name; }
+
+class PaintNameTest : public PaintTest, public testing::WithParamInterface<PaintCase> {};
+
+TEST_P(PaintNameTest, LeavesThePortableRender) {
+    const PaintCase& c = GetParam();
+    IndexedImage sheet = c.patternSheet ? PatternSheet256() : Sheet();
+    if (c.patternSheet) {
+        HBITMAP picture = BitmapOf(sheet);
+        ASSERT_TRUE(picture);
+        toolkit::PictureSetImage(grid, picture);
+        DeleteObject(picture);
+        ASSERT_EQ(OuterSize(grid).cx, 256);
+        ASSERT_TRUE(SamePixels(ImageOf(grid), mdlPaint::ToRgb(sheet)));
+    }
+    if (c.stripHeight != 16)
+        SetWindowPos(strip, nullptr, 0, 0, 240, c.stripHeight, SWP_NOMOVE | SWP_NOZORDER);
+    // Whatever the strip showed before is cleared.
+    const std::vector<std::int16_t> full(15, 'W');
+    mdlPaint::PaintName(full, 1, strip, grid);
+
+    mdlPaint::PaintName(c.codes, c.lowerBound, strip, grid);
+    std::optional<RgbImage> want =
+        mdlPaint::RenderName(c.codes, c.lowerBound, sheet, 240, c.stripHeight);
+    ASSERT_TRUE(want);
+    EXPECT_TRUE(SamePixels(ImageOf(strip), *want));
+}
+
+// The codes of a text's bytes, 0..255.
+std::vector<std::int16_t> Text(const char* s) {
+    std::vector<std::int16_t> codes;
+    for (; *s; ++s) codes.push_back(static_cast<unsigned char>(*s));
+    return codes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaintNameTest, testing::ValuesIn(std::vector<PaintCase>{
+    {"FifteenPositions", Text("Quorvel Bot 042"), 1, 16, false},
+    {"NoCodesClearsTheStrip", {}, 1, 16, false},
+    {"LowerBoundZeroPutsTheFirstCellLeftOfTheStrip", Text("Bot"), 0, 16, false},
+    {"LowerBoundThreeStartsAtTheThirdCell", Text("Bot"), 3, 16, false},
+    {"CodesPastTheRightEdgeAreCut", Text("Twenty characters!!!"), 1, 16, false},
+    {"ATallerStripScalesTheCellsWithIt", Text("Bot\xC1"), 1, 32, false},
+    {"A256PixelSheetGives16PixelCellsCopied1To1", Text("Bolt \xC1\xA0~\x7F!"), 1, 16, true},
+}), [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PaintTest, PaintBotNameDrawsTheRecordsNameCodes) {
+    mdlBot::BotRecord bot;
+    bot.NameCodes = {66, 111, 108, 116, 193, -1, 300, 160, 127, 31};
+    mdlBot::PaintBotName(bot, form);
+    EXPECT_TRUE(SamePixels(ImageOf(strip), *mdlPaint::RenderName(bot.NameCodes, 1, Sheet(), 240, 16)));
+}
+
+TEST(BitmapFromBmp, RefusesWhatIsNoBmp) {
+    std::vector<std::uint8_t> bmp(mdlPaint::GlyphSheetBmp().begin(), mdlPaint::GlyphSheetBmp().end());
+    EXPECT_EQ(mdlPaint::BitmapFromBmp({}), nullptr);
+    EXPECT_EQ(mdlPaint::BitmapFromBmp(std::span(bmp).first(1000)), nullptr);
+    bmp[28] = 24;  // bits per pixel
+    EXPECT_EQ(mdlPaint::BitmapFromBmp(bmp), nullptr);
+}
+
+}  // namespace

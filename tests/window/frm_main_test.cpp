@@ -1,0 +1,445 @@
+// frmMain in this process: its controls and their settings, ShowColor, FillPreview, the
+// key preview and the tab order. The window is made with a load step of the test's own.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "bot/bot_info.h"
+#include "window/color_table.h"
+#include "window/frm_main.h"
+#include "window/picture_box.h"
+
+namespace {
+
+using namespace frmMain;
+
+void NothingOnLoad(HWND) {}
+void UnloadOnLoad(HWND form) { Unload(form); }
+
+// Drops a quit message left by a window that was destroyed.
+int TakeQuit() {
+    MSG msg;
+    return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(msg.wParam)
+                                                                      : -1;
+}
+
+class FormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form = Load(GetModuleHandleW(nullptr), NothingOnLoad);
+        ASSERT_TRUE(form);
+    }
+    void TearDown() override {
+        if (IsWindow(form)) DestroyWindow(form);
+        TakeQuit();
+    }
+    HWND form = nullptr;
+};
+
+std::wstring Text(HWND hwnd) {
+    wchar_t buf[256];
+    int n = GetWindowTextW(hwnd, buf, 256);
+    return {buf, static_cast<std::size_t>(n)};
+}
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t buf[64];
+    int n = GetClassNameW(hwnd, buf, 64);
+    std::wstring name(buf, n);
+    for (auto& c : name) c = static_cast<wchar_t>(towlower(c));
+    return name;
+}
+
+RECT PlaceInParent(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+enum class Look { CaptionLabel, ValueLabel, ColorLabel, TextBox, Picture };
+
+struct ControlCase {
+    const char* name;
+    int id;
+    Look look;
+    int x, y, width, height;
+    const wchar_t* text;
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+
+const ControlCase kControls[] = {
+    {"lblBotPreview0", kLblBotPreview + 0, Look::CaptionLabel, 24, 6, 41, 19, L"Name"},
+    {"Picture1", kPicture1, Look::Picture, 68, 2, 245, 21, L""},
+    {"picName", kPicName, Look::Picture, 0, 0, 240, 16, L""},
+    {"lblBotPreview1", kLblBotPreview + 1, Look::CaptionLabel, 16, 24, 49, 19, L"Shirt"},
+    {"lblShirtColor", kLblShirtColor, Look::ColorLabel, 68, 24, 114, 17, L"Not Used"},
+    {"lblBotPreview5", kLblBotPreview + 5, Look::CaptionLabel, 184, 24, 49, 19, L"Skill"},
+    {"lblBotPreview8", kLblBotPreview + 8, Look::ValueLabel, 236, 24, 33, 17, L""},
+    {"lblBotPreview2", kLblBotPreview + 2, Look::CaptionLabel, 16, 42, 49, 19, L"Pants"},
+    {"lblPantsColor", kLblPantsColor, Look::ColorLabel, 68, 42, 114, 17, L"Not Used"},
+    {"lblBotPreview6", kLblBotPreview + 6, Look::CaptionLabel, 184, 42, 49, 19, L"Skin"},
+    {"lblBotPreview9", kLblBotPreview + 9, Look::ValueLabel, 236, 42, 33, 17, L""},
+    {"lblBotPreview3", kLblBotPreview + 3, Look::CaptionLabel, 0, 60, 65, 19, L"TeamShirt"},
+    {"lblTeamShirtColor", kLblTeamShirtColor, Look::ColorLabel, 68, 60, 114, 17, L"Not Used"},
+    {"lblBotPreview7", kLblBotPreview + 7, Look::CaptionLabel, 184, 60, 49, 19, L"QWSkin"},
+    {"txtQWSkin", kTxtQWSkin, Look::TextBox, 236, 60, 73, 19, L""},
+    {"lblBotPreview4", kLblBotPreview + 4, Look::CaptionLabel, 0, 78, 65, 19, L"TeamPants"},
+    {"lblTeamPantsColor", kLblTeamPantsColor, Look::ColorLabel, 68, 78, 114, 17, L"Not Used"},
+    {"picGrid", kPicGrid, Look::Picture, 208, 88, 128, 128, L""},
+};
+
+class ControlTest : public FormTest, public testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ControlTest, PlaceSizeTextAndKind) {
+    const ControlCase& c = GetParam();
+    HWND control = Control(form, c.id);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(GetDlgCtrlID(control), c.id);
+    EXPECT_EQ(GetParent(control), c.id == kPicName ? Control(form, kPicture1) : form);
+    RECT r = PlaceInParent(control);
+    EXPECT_EQ(r.left, c.x);
+    EXPECT_EQ(r.top, c.y);
+    EXPECT_EQ(r.right - r.left, c.width);
+    EXPECT_EQ(r.bottom - r.top, c.height);
+    EXPECT_EQ(Text(control), c.text);
+    // Shown with the window, which is still hidden; picGrid never.
+    EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0, c.id != kPicGrid);
+
+    LONG style = GetWindowLongW(control, GWL_STYLE);
+    LONG ex = GetWindowLongW(control, GWL_EXSTYLE);
+    bool border = (style & WS_BORDER) || (ex & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE));
+    switch (c.look) {
+    case Look::CaptionLabel:
+    case Look::ValueLabel:
+    case Look::ColorLabel:
+        EXPECT_EQ(ClassOf(control), L"static");
+        // Every label takes its own clicks; one that did not would pass them to the window.
+        EXPECT_TRUE(style & SS_NOTIFY);
+        EXPECT_EQ(style & SS_TYPEMASK, c.look == Look::CaptionLabel ? SS_RIGHT : SS_CENTER);
+        EXPECT_EQ(border, c.look != Look::CaptionLabel);
+        EXPECT_FALSE(style & WS_TABSTOP);
+        break;
+    case Look::TextBox:
+        EXPECT_EQ(ClassOf(control), L"edit");
+        EXPECT_TRUE(style & ES_READONLY);
+        EXPECT_EQ(style & (ES_CENTER | ES_RIGHT), ES_CENTER);
+        EXPECT_FALSE(style & ES_MULTILINE);
+        EXPECT_EQ(SendMessageW(control, EM_GETLIMITTEXT, 0, 0), 9);
+        EXPECT_TRUE(border);
+        break;
+    case Look::Picture:
+        EXPECT_EQ(ClassOf(control), L"kolvane.picturebox");
+        EXPECT_EQ(border, c.id == kPicture1);
+        break;
+    }
+}
+
+class FontTest : public ControlTest {};
+
+TEST_P(FontTest, Verdana825) {
+    const ControlCase& c = GetParam();
+    auto font = reinterpret_cast<HFONT>(SendMessageW(Control(form, c.id), WM_GETFONT, 0, 0));
+    ASSERT_TRUE(font);
+    LOGFONTW lf;
+    ASSERT_TRUE(GetObjectW(font, sizeof lf, &lf));
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(std::wstring(lf.lfFaceName), L"Verdana");
+    EXPECT_EQ(lf.lfHeight, -MulDiv(825, dpi, 7200));  // 8.25 pt: -11 at 96 DPI
+    EXPECT_EQ(lf.lfWeight, c.look == Look::ColorLabel ? FW_BOLD : FW_NORMAL);
+    EXPECT_EQ(lf.lfCharSet, ANSI_CHARSET);
+    EXPECT_FALSE(lf.lfItalic || lf.lfUnderline || lf.lfStrikeOut);
+}
+
+std::string NameOf(const testing::TestParamInfo<ControlCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlTest, testing::ValuesIn(kControls), NameOf);
+
+std::vector<ControlCase> TextControls() {
+    std::vector<ControlCase> text;
+    for (const ControlCase& c : kControls)
+        if (c.look != Look::Picture) text.push_back(c);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, FontTest, testing::ValuesIn(TextControls()), NameOf);
+
+TEST_F(FormTest, WindowItself) {
+    EXPECT_EQ(Text(form), L"Bot Preview");
+    EXPECT_FALSE(IsWindowVisible(form));  // loading does not show it
+    RECT client;
+    GetClientRect(form, &client);
+    EXPECT_EQ(client.right, 315);
+    EXPECT_EQ(client.bottom, 99);
+    LONG style = GetWindowLongW(form, GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_FALSE(GetWindowLongW(form, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);  // keeps its icon
+    EXPECT_TRUE(GetClassLongPtrW(form, GCLP_HICON));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(reinterpret_cast<HICON>(GetClassLongPtrW(form, GCLP_HICON)), &info));
+    BITMAP bm{};
+    GetObjectW(info.hbmColor, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 32);
+    EXPECT_EQ(bm.bmHeight, 32);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+}
+
+TEST_F(FormTest, ShownCentredOnTheScreen) {
+    Show(form);
+    EXPECT_TRUE(IsWindowVisible(form));
+    RECT r;
+    GetWindowRect(form, &r);
+    EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
+    EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+}
+
+TEST(FormLoad, UnloadingDuringTheLoadStepLeavesNoWindowAndQuitsWithZero) {
+    EXPECT_EQ(Load(GetModuleHandleW(nullptr), UnloadOnLoad), nullptr);
+    EXPECT_EQ(TakeQuit(), 0);
+}
+
+void ThrowOnLoad(HWND) { throw 1; }
+
+TEST(FormLoad, AFailureThatEscapesTheLoadStepQuitsWithOne) {
+    EXPECT_EQ(Load(GetModuleHandleW(nullptr), ThrowOnLoad), nullptr);
+    EXPECT_EQ(TakeQuit(), 1);
+}
+
+// ----- Colours -----
+
+COLORREF PaintedBack(HWND form, HWND control) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SendMessageW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(control));
+    COLORREF back = GetBkColor(dc);
+    DeleteDC(dc);
+    return back;
+}
+
+COLORREF PaintedText(HWND form, HWND control) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SendMessageW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(control));
+    COLORREF text = GetTextColor(dc);
+    DeleteDC(dc);
+    return text;
+}
+
+TEST_F(FormTest, BackgroundsFollowTheSystemColours) {
+    for (int id : {kLblShirtColor, kLblPantsColor, kLblTeamShirtColor, kLblTeamPantsColor}) {
+        EXPECT_EQ(PaintedBack(form, Control(form, id)), GetSysColor(COLOR_INACTIVEBORDER)) << id;
+        EXPECT_EQ(PaintedText(form, Control(form, id)), RGB(0, 0, 0)) << id;
+    }
+    for (int id : {kLblBotPreview + 8, kLblBotPreview + 9, static_cast<int>(kTxtQWSkin)})
+        EXPECT_EQ(PaintedBack(form, Control(form, id)), GetSysColor(COLOR_MENU)) << id;
+    EXPECT_EQ(PaintedBack(form, Control(form, kLblBotPreview + 3)), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(FormTest, ShowColorSetsCaptionAndSwatch) {
+    for (std::int16_t c = 0; c <= 15; ++c) {
+        mdlBot::ColorLabel& label = ColorLabelOf(form, kLblShirtColor);
+        mdlBot::ShowColor(label, c);
+        auto row = *mdlBot::ColorFor(c);
+        EXPECT_EQ(Text(label.hwnd), std::wstring(row.caption.begin(), row.caption.end())) << c;
+        EXPECT_EQ(PaintedBack(form, label.hwnd), mdlBot::ResolveColor(row.color)) << c;
+        EXPECT_EQ(PaintedText(form, label.hwnd), RGB(0, 0, 0)) << c;
+    }
+}
+
+TEST_F(FormTest, ShowColorOutsideTheTableLeavesTheLabelAsItIs) {
+    mdlBot::ColorLabel& label = ColorLabelOf(form, kLblPantsColor);
+    for (std::int16_t c : {-1, -32768, 16, 32767}) {
+        mdlBot::ShowColor(label, c);
+        EXPECT_EQ(Text(label.hwnd), L"Not Used") << c;
+        EXPECT_EQ(PaintedBack(form, label.hwnd), GetSysColor(COLOR_INACTIVEBORDER)) << c;
+    }
+    mdlBot::ShowColor(label, std::int16_t{4});
+    mdlBot::ShowColor(label, std::int16_t{16});
+    EXPECT_EQ(Text(label.hwnd), L"RED");
+    EXPECT_EQ(PaintedBack(form, label.hwnd), RGB(255, 0, 0));
+}
+
+// ----- FillPreview -----
+
+TEST_F(FormTest, FillPreviewCopiesTheRecord) {
+    using mdlBot::BotInfo;
+    mdlBot::ClearBot(BotInfo);
+    BotInfo.Shirt = 13;
+    BotInfo.Pants = -5;
+    BotInfo.TeamShirt = 0;
+    BotInfo.TeamPants = 14;
+    BotInfo.Skill = -32768;
+    BotInfo.SkillSet = -1;
+    BotInfo.Skin = 0;
+    BotInfo.SkinSet = -1;
+    BotInfo.QWSkinSet = -1;
+    BotInfo.QWSkinCodes = {98, 0, 97, 200, 0, 0, 0, 0, 0};
+    mdlBot::BotRecord before = BotInfo;
+    FillPreview(form);
+    EXPECT_EQ(BotInfo, before);
+    EXPECT_EQ(Text(Control(form, kLblShirtColor)), L"BRIGHT BLUE");
+    EXPECT_EQ(Text(Control(form, kLblPantsColor)), L"Not Used");
+    EXPECT_EQ(Text(Control(form, kLblTeamShirtColor)), L"WHITE");
+    EXPECT_EQ(Text(Control(form, kLblTeamPantsColor)), L"? RANDOM ?");
+    EXPECT_EQ(Text(Control(form, kLblBotPreview + 8)), L"-32768");
+    EXPECT_EQ(Text(Control(form, kLblBotPreview + 9)), L"0");
+    // Code 200 is the character that byte 200 stands for in the ANSI code page.
+    wchar_t c200 = 0;
+    const char byte200 = static_cast<char>(200);
+    MultiByteToWideChar(CP_ACP, 0, &byte200, 1, &c200, 1);
+    EXPECT_EQ(Text(Control(form, kTxtQWSkin)), std::wstring(L"ba") + c200);
+    mdlBot::ClearBot(BotInfo);
+}
+
+TEST_F(FormTest, FillPreviewOfAClearedRecord) {
+    mdlBot::ClearBot(mdlBot::BotInfo);
+    FillPreview(form);
+    for (int id : {kLblShirtColor, kLblPantsColor, kLblTeamShirtColor, kLblTeamPantsColor})
+        EXPECT_EQ(Text(Control(form, id)), L"Not Used");
+    EXPECT_EQ(Text(Control(form, kLblBotPreview + 8)), L"n/a");
+    EXPECT_EQ(Text(Control(form, kLblBotPreview + 9)), L"n/a");
+    EXPECT_EQ(Text(Control(form, kTxtQWSkin)), L"n/a");
+}
+
+// ----- Messages -----
+
+MSG Message(HWND to, UINT message, WPARAM wp) {
+    MSG msg{};
+    msg.hwnd = to;
+    msg.message = message;
+    msg.wParam = wp;
+    return msg;
+}
+
+TEST_F(FormTest, CharactersTypedIntoAControlGoToTheWindow) {
+    MSG msg = Message(Control(form, kTxtQWSkin), WM_CHAR, 'x');
+    EXPECT_FALSE(PreviewMessage(form, msg));
+    EXPECT_EQ(msg.hwnd, form);
+    DispatchMessageW(&msg);
+    EXPECT_FALSE(IsWindow(form));
+    EXPECT_EQ(TakeQuit(), 0);
+}
+
+TEST_F(FormTest, MessagesOfOtherWindowsAreLeftAlone) {
+    HWND other = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    MSG msg = Message(other, WM_CHAR, 'x');
+    EXPECT_FALSE(PreviewMessage(form, msg));
+    EXPECT_EQ(msg.hwnd, other);
+    msg = Message(other, WM_KEYDOWN, VK_TAB);
+    EXPECT_FALSE(PreviewMessage(form, msg));
+    DestroyWindow(other);
+}
+
+void PressTab(HWND form, bool shift) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG msg = Message(GetFocus(), WM_KEYDOWN, VK_TAB);
+    EXPECT_TRUE(PreviewMessage(form, msg));  // Tab is no character: not translated
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+TEST_F(FormTest, TabOrder) {
+    Show(form);
+    SetForegroundWindow(form);
+    SetFocus(Control(form, kPicture1));
+    const int forward[] = {kPicName, kTxtQWSkin, kPicture1, kPicName};
+    for (int id : forward) {
+        PressTab(form, false);
+        EXPECT_EQ(GetFocus(), Control(form, id)) << id;
+    }
+    const int backward[] = {kPicture1, kTxtQWSkin, kPicName};
+    for (int id : backward) {
+        PressTab(form, true);
+        EXPECT_EQ(GetFocus(), Control(form, id)) << id;
+    }
+}
+
+TEST_F(FormTest, ClicksOnColourLabelsAndPicture1DoNothing) {
+    for (int id : {kLblShirtColor, kLblPantsColor, kLblTeamShirtColor, kLblTeamPantsColor})
+        SendMessageW(form, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(form, id)));
+    SendMessageW(Control(form, kPicture1), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(240, 16));
+    EXPECT_TRUE(IsWindow(form));
+}
+
+struct CloseCase {
+    const char* name;
+    int id;  // 0: the window itself
+    UINT message;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseTest : public FormTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, Unloads) {
+    HWND to = GetParam().id ? Control(form, GetParam().id) : form;
+    SendMessageW(to, GetParam().message, GetParam().message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, 0);
+    EXPECT_FALSE(IsWindow(form));
+    EXPECT_EQ(TakeQuit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, CloseTest, testing::ValuesIn(std::vector<CloseCase>{
+    {"surface", 0, WM_LBUTTONDOWN},
+    {"picName", kPicName, WM_LBUTTONDOWN},
+    {"txtQWSkin", kTxtQWSkin, WM_LBUTTONDOWN},
+    {"label0", kLblBotPreview + 0, WM_LBUTTONDOWN},
+    {"label9", kLblBotPreview + 9, WM_LBUTTONDOWN},
+    {"close", 0, WM_CLOSE},
+}), [](const auto& info) { return std::string(info.param.name); });
+
+// ----- The picture box -----
+
+TEST(PictureBox, KeepsItsImageAndSizesItselfToAPicture) {
+    ASSERT_TRUE(toolkit::RegisterPictureBox(GetModuleHandleW(nullptr)));
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 400, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND box = toolkit::CreatePictureBox(parent, 7, 10, 10, 50, 20, WS_VISIBLE, 0);
+    ASSERT_TRUE(box);
+    SIZE size = toolkit::PictureSize(box);
+    EXPECT_EQ(size.cx, 50);
+    EXPECT_EQ(size.cy, 20);
+    HDC dc = toolkit::PictureDC(box);
+    EXPECT_EQ(GetPixel(dc, 49, 19), RGB(0, 0, 0));  // black background
+    SetPixel(dc, 3, 4, RGB(10, 20, 30));
+    EXPECT_EQ(GetPixel(dc, 3, 4), RGB(10, 20, 30));
+    toolkit::PictureClear(box);
+    EXPECT_EQ(GetPixel(dc, 3, 4), RGB(0, 0, 0));
+
+    HDC screen = GetDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 128, 64);
+    ReleaseDC(nullptr, screen);
+    HDC pdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(pdc, picture);
+    RECT all{0, 0, 128, 64};
+    FillRect(pdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetPixel(pdc, 127, 63, RGB(255, 0, 0));
+    SelectObject(pdc, old);
+    DeleteDC(pdc);
+    toolkit::PictureSetImage(box, picture);
+    DeleteObject(picture);
+    size = toolkit::PictureSize(box);
+    EXPECT_EQ(size.cx, 128);
+    EXPECT_EQ(size.cy, 64);
+    RECT client;
+    GetClientRect(box, &client);
+    EXPECT_EQ(client.right, 128);
+    EXPECT_EQ(client.bottom, 64);
+    dc = toolkit::PictureDC(box);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 127, 63), RGB(255, 0, 0));
+    DestroyWindow(parent);
+}
+
+}  // namespace

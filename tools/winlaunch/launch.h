@@ -1,0 +1,52 @@
+// Starting a Windows program with an exact command line and finding its window; shared by
+// the window tests, the start-up benchmark and winrun.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace winlaunch {
+
+// A started process; ends it on destruction if it is still running.
+class Process {
+public:
+    Process() = default;
+    explicit Process(const PROCESS_INFORMATION& pi) : pi_(pi) {}
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    ~Process();
+
+    explicit operator bool() const { return pi_.hProcess != nullptr; }
+    HANDLE handle() const { return pi_.hProcess; }
+    DWORD id() const { return pi_.dwProcessId; }
+    DWORD threadId() const { return pi_.dwThreadId; }
+    bool Running() const;
+    // The exit code, or no value if the process is still running after timeoutMs.
+    std::optional<DWORD> WaitForExit(DWORD timeoutMs) const;
+
+private:
+    PROCESS_INFORMATION pi_{};
+};
+
+// CreateProcessW(NULL, commandLine): the program gets exactly this command line.
+Process Start(const std::wstring& commandLine);
+
+// The visible top-level window titled `title` of process `pid`, or null.
+HWND FindProcessWindow(DWORD pid, const wchar_t* title);
+
+// Waits until the process shows such a window; null if it ends first or timeoutMs passes.
+HWND WaitForWindow(const Process& process, const wchar_t* title, DWORD timeoutMs);
+
+// "text" between double quotes.
+std::wstring Quoted(const std::wstring& text);
+
+// The folder of the running program, without a trailing backslash.
+std::wstring OwnFolder();
+
+// Windows wide text from UTF-8 and back (for paths handed over on a command line).
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const std::wstring& wide);
+
+}  // namespace winlaunch
