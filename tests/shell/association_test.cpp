@@ -1,7 +1,7 @@
 // kolvane.exe and the registry together, under Wine: a start without a file registers and
-// shows nothing, a start with one registers too, a copy elsewhere points the command there,
-// the shell's "View" verb on a bot file opens it in the viewer with the registered command
-// line, and a start whose registry calls are all refused still shows the file.
+// shows nothing, a start with one registers too, the shell's "View" verb on a bot file opens
+// it in the viewer with the registered command line, and a start whose registry calls are
+// all refused still shows the file. (Copies elsewhere: registry_test.cpp.)
 // Every test starts and ends without ".bot" and "Bot_File" under HKEY_CLASSES_ROOT.
 #include <gtest/gtest.h>
 
@@ -121,7 +121,7 @@ protected:
         Clean();
         for (const fs::path& folder : {myBots, myTools}) fs::create_directories(folder);
         fs::copy_file(fs::path(KOLVANE_SOURCE_DIR "/examples/Bolt.bot"), bolt);
-        CopyKolvane(myTools / L"kolvane.exe");
+        fs::copy_file(fs::path(winlaunch::OwnFolder()) / L"kolvane.exe", myTools / L"kolvane.exe");
     }
     void TearDown() override { Clean(); }
 
@@ -130,11 +130,6 @@ protected:
         DeleteKey("Bot_File");
         std::error_code error;
         fs::remove_all(root, error);
-    }
-
-    static void CopyKolvane(const fs::path& to) {
-        fs::copy_file(fs::path(winlaunch::OwnFolder()) / L"kolvane.exe", to,
-                      fs::copy_options::overwrite_existing);
     }
 
     // Starts the program with this command line and waits for its window.
@@ -181,19 +176,6 @@ TEST_F(AssociationTest, AStartWithAFileRegistersToo) {
     EXPECT_EQ(Registry(), Registration(CommandFor(*Ansi(myTools.wstring()))));
     PostMessageW(form, WM_CLOSE, 0, 0);
     ExpectClosedWithZero();
-}
-
-// Whatever the copy is called, the command names kolvane.exe in the copy's folder.
-TEST_F(AssociationTest, ACopyElsewhereStartedWithoutAFilePointsTheCommandThere) {
-    for (const wchar_t* name : {L"kolvane.exe", L"Bot Viewer.exe"}) {
-        ASSERT_EQ(RunWithoutWindow(Quoted(winlaunch::OwnFolder() + L"\\kolvane.exe")), 0u);
-        const fs::path folder = root / L"Other Place" / L"my viewer";
-        fs::create_directories(folder);
-        CopyKolvane(folder / name);
-        ASSERT_EQ(RunWithoutWindow(Quoted((folder / name).wstring())), 0u);
-        EXPECT_EQ(Registry(), Registration(CommandFor(*Ansi(folder.wstring()))))
-            << "a copy named " << winlaunch::Utf8(name);
-    }
 }
 
 // The user picks "View" on a bot file in a folder with a blank in its name.
