@@ -12,10 +12,13 @@
 
 namespace frmMain {
 
-void Form_Load(HWND form) {
+void Form_Load(HWND form) { Form_Load(form, mdlAssociate::RegistryApi{}); }
+
+void Form_Load(HWND form, const mdlAssociate::RegistryApi& registry) {
     using mdlBot::BotInfo;
-    // The ".bot" file-type registration comes first, at every start:
-    // mdlAssociate::RegisterBotFileType() joins here.
+    // The ".bot" file-type registration comes first, at every start, with or without a file;
+    // whatever becomes of it, the start goes on.
+    mdlAssociate::RegisterBotFileType(registry);
     mdlSwitches::BuildGlyphTable();
     std::wstring_view argument = mdlCommon::ArgumentText(GetCommandLineW());
     mdlBot::ClearBot(BotInfo);

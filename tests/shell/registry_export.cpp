@@ -115,4 +115,33 @@ void DeleteKey(const std::string& subKey) {
     RegDeleteKeyA(HKEY_CLASSES_ROOT, subKey.c_str());
 }
 
+std::string Registry() { return ExportKey(".bot") + ExportKey("Bot_File"); }
+
+std::string CommandFor(const std::string& directory) {
+    return "\"" + directory + "\\kolvane.exe\" \" %1\"";
+}
+
+std::string Registration(const std::string& command) {
+    return R"([.bot]
+@ = REG_SZ "Bot_File\x00"
+[Bot_File]
+@ = REG_SZ "Quorvel File\x00"
+"EditFlags" = REG_DWORD "\x00\x00\x00\x00"
+[Bot_File\shell]
+[Bot_File\shell\View]
+[Bot_File\shell\View\command]
+@ = REG_SZ )" + ShowBytes(command + '\0') + "\n";
+}
+
+std::optional<std::string> Ansi(const std::wstring& text) {
+    BOOL lossy = FALSE;
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
+                                     static_cast<int>(text.size()), nullptr, 0, nullptr, &lossy);
+    std::string ansi(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                        ansi.data(), length, nullptr, &lossy);
+    if (lossy) return std::nullopt;
+    return ansi;
+}
+
 }  // namespace registry_test

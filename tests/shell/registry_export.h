@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,17 @@ void PutValue(const std::string& subKey, const std::string& name, DWORD type,
 void PutKey(const std::string& subKey);
 
 void DeleteKey(const std::string& subKey);
+
+// What the registration concerns: the export of ".bot" and of "Bot_File".
+std::string Registry();
+
+// The View command for kolvane.exe in directory.
+std::string CommandFor(const std::string& directory);
+
+// What the registration leaves in a registry that held none of it, with this View command.
+std::string Registration(const std::string& command);
+
+// The text in the ANSI code page; nothing when a character is not in it.
+std::optional<std::string> Ansi(const std::wstring& text);
 
 }  // namespace registry_test

@@ -11,32 +11,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using registry_test::Ansi;
+using registry_test::CommandFor;
 using registry_test::DeleteKey;
 using registry_test::ExportKey;
 using registry_test::PutKey;
 using registry_test::PutValue;
+using registry_test::Registration;
+using registry_test::Registry;
 using registry_test::ShowBytes;
 
 const std::string kCommandKey = "Bot_File\\shell\\View\\command";
-
-std::string Registry() { return ExportKey(".bot") + ExportKey("Bot_File"); }
-
-// What the registration leaves in a registry that held none of it.
-std::string Registration(const std::string& command) {
-    return R"([.bot]
-@ = REG_SZ "Bot_File\x00"
-[Bot_File]
-@ = REG_SZ "Quorvel File\x00"
-"EditFlags" = REG_DWORD "\x00\x00\x00\x00"
-[Bot_File\shell]
-[Bot_File\shell\View]
-[Bot_File\shell\View\command]
-@ = REG_SZ )" + ShowBytes(command + '\0') + "\n";
-}
-
-std::string CommandFor(const std::string& directory) {
-    return "\"" + directory + "\\kolvane.exe\" \" %1\"";
-}
 
 fs::path OwnPath() {
     std::wstring path(32768, L'\0');
@@ -44,42 +29,31 @@ fs::path OwnPath() {
     return path;
 }
 
-// The text in the ANSI code page; nothing when a character is not in it.
-std::optional<std::string> Ansi(const std::wstring& text) {
-    BOOL lossy = FALSE;
-    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
-                                     static_cast<int>(text.size()), nullptr, 0, nullptr, &lossy);
-    std::string ansi(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
-                        ansi.data(), length, nullptr, &lossy);
-    if (lossy) return std::nullopt;
-    return ansi;
-}
-
-// Runs a copy of register_probe.exe, under another name, from directory: a start of the
-// program from there without a file.
-testing::AssertionResult RunCopyFrom(const fs::path& directory) {
+// Runs a copy of kolvane.exe named fileName from directory, without a file: it registers
+// and ends.
+testing::AssertionResult RunCopyFrom(const fs::path& directory,
+                                     const wchar_t* fileName = L"viewer copy.exe") {
     std::error_code error;
     fs::create_directories(directory, error);
-    const fs::path copy = directory / L"probe copy.exe";
-    fs::copy_file(OwnPath().parent_path() / L"register_probe.exe", copy,
+    const fs::path copy = directory / fileName;
+    fs::copy_file(OwnPath().parent_path() / L"kolvane.exe", copy,
                   fs::copy_options::overwrite_existing, error);
-    if (error) return testing::AssertionFailure() << "cannot copy the probe: " << error.message();
+    if (error) return testing::AssertionFailure() << "cannot copy kolvane.exe: " << error.message();
     std::wstring line = L"\"" + copy.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(copy.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
-        return testing::AssertionFailure() << "cannot start the probe: " << GetLastError();
+        return testing::AssertionFailure() << "cannot start the copy: " << GetLastError();
     DWORD waited = WaitForSingleObject(process.hProcess, 60000);
     DWORD exitCode = 1;
     GetExitCodeProcess(process.hProcess, &exitCode);
     if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    if (waited != WAIT_OBJECT_0) return testing::AssertionFailure() << "the probe did not end";
-    if (exitCode != 0) return testing::AssertionFailure() << "the probe ended with " << exitCode;
+    if (waited != WAIT_OBJECT_0) return testing::AssertionFailure() << "the copy did not end";
+    if (exitCode != 0) return testing::AssertionFailure() << "the copy ended with " << exitCode;
     return testing::AssertionSuccess();
 }
 
@@ -154,10 +128,13 @@ TEST_F(RealRegistryTest, ASecondStartChangesNothing) {
 
 // The file name in the command is kolvane.exe whatever the copy is called.
 TEST_F(RealRegistryTest, ACopyInAnotherDirectoryPointsTheCommandThere) {
-    mdlAssociate::RegisterBotFileType();
-    const fs::path directory = scratch / L"bots with blanks" / L"my viewer";
-    ASSERT_TRUE(RunCopyFrom(directory));
-    EXPECT_EQ(Registry(), Registration(CommandFor(*Ansi(directory.wstring()))));
+    for (const wchar_t* fileName : {L"kolvane.exe", L"viewer copy.exe"}) {
+        mdlAssociate::RegisterBotFileType();
+        const fs::path directory = scratch / L"bots with blanks" / L"my viewer";
+        ASSERT_TRUE(RunCopyFrom(directory, fileName));
+        EXPECT_EQ(Registry(), Registration(CommandFor(*Ansi(directory.wstring()))))
+            << "a copy named " << fs::path(fileName).string();
+    }
 }
 
 // A directory the ANSI code page cannot spell would give a command to somewhere else:
