@@ -1,6 +1,7 @@
 // Start-up time: from CreateProcess to the window being visible, for kolvane.exe on a bot
 // file (the shell verb's command line) and for a program that only shows an empty window,
-// alternating in the same run. Prints the figures; checks nothing.
+// alternating in the same run; and, for a second look, to the program waiting for input
+// with its window painted. Prints the figures; checks nothing.
 //   bench_startup.exe KOLVANE.exe EMPTY.exe BOTFILE [RUNS]
 #include <windows.h>
 
@@ -27,20 +28,27 @@ double Now() {
     return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Milliseconds until the window is visible; negative when it never came.
-double TimeToWindow(const std::wstring& line, const wchar_t* title) {
+struct Times {
+    double visible = -1;  // ms until the window is visible; negative when it never came
+    double idle = -1;     // ms until the program, window painted, waits for input
+};
+
+Times TimeToWindow(const std::wstring& line, const wchar_t* title) {
+    Times t;
     double start = Now();
     winlaunch::Process p = winlaunch::Start(line);
-    if (!p) return -1;
+    if (!p) return t;
     HWND w = nullptr;
     while (!(w = winlaunch::FindProcessWindow(p.id(), title))) {
-        if (!p.Running() || Now() - start > kTimeout / 1000.0) return -1;
+        if (!p.Running() || Now() - start > kTimeout / 1000.0) return t;
         Sleep(0);
     }
-    double ms = (Now() - start) * 1000;
+    t.visible = (Now() - start) * 1000;
+    WaitForInputIdle(p.handle(), kTimeout);
+    t.idle = (Now() - start) * 1000;
     PostMessageW(w, WM_CLOSE, 0, 0);
     p.WaitForExit(kTimeout);
-    return ms;
+    return t;
 }
 
 double Median(std::vector<double> v) {
@@ -60,10 +68,10 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring kolvane = winlaunch::Quoted(argv[1]) + L" " + winlaunch::Quoted(std::wstring(L" ") + argv[3]);
     std::wstring empty = winlaunch::Quoted(argv[2]);
     const int warmup = 3;
-    std::vector<double> k, e, ratios;
+    std::vector<double> k, e, ratios, kIdle, eIdle, idleRatios;
     for (int i = 0; i < warmup + runs; ++i) {
         // Alternate which goes first, so that neither always runs right after the other.
-        double a, b;
+        Times a, b;
         if (i % 2 == 0) {
             a = TimeToWindow(kolvane, frmMain::kCaption);
             b = TimeToWindow(empty, L"Empty Window");
@@ -71,21 +79,30 @@ int wmain(int argc, wchar_t** argv) {
             b = TimeToWindow(empty, L"Empty Window");
             a = TimeToWindow(kolvane, frmMain::kCaption);
         }
-        if (a < 0 || b < 0) {
+        if (a.visible < 0 || b.visible < 0) {
             fwprintf(stderr, L"bench_startup: a window did not come up\n");
             return 1;
         }
         if (i < warmup) continue;
-        k.push_back(a);
-        e.push_back(b);
-        ratios.push_back(a / b);
+        k.push_back(a.visible);
+        e.push_back(b.visible);
+        ratios.push_back(a.visible / b.visible);
+        kIdle.push_back(a.idle);
+        eIdle.push_back(b.idle);
+        idleRatios.push_back(a.idle / b.idle);
     }
     auto [kMin, kMax] = std::minmax_element(k.begin(), k.end());
     auto [eMin, eMax] = std::minmax_element(e.begin(), e.end());
-    printf("start-up to visible window, %d runs each (after %d warm-up), alternating\n", runs, warmup);
-    printf("  kolvane.exe Bolt.bot : median %7.2f ms  (min %.2f, max %.2f)\n", Median(k), *kMin, *kMax);
+    printf("start-up, %d runs each (after %d warm-up), alternating\n", runs, warmup);
+    printf("to a visible window:\n");
+    printf("  kolvane.exe          : median %7.2f ms  (min %.2f, max %.2f)\n", Median(k), *kMin, *kMax);
     printf("  empty window         : median %7.2f ms  (min %.2f, max %.2f)\n", Median(e), *eMin, *eMax);
-    printf("  ratio of medians     : %.3f\n", Median(k) / Median(e));
-    printf("  median of run ratios : %.3f   (target <= 1.10)\n", Median(ratios));
+    printf("  ratio of medians     : %.3f   (target <= 1.10)\n", Median(k) / Median(e));
+    printf("  median of run ratios : %.3f\n", Median(ratios));
+    printf("to the window painted and the program waiting for input:\n");
+    printf("  kolvane.exe          : median %7.2f ms\n", Median(kIdle));
+    printf("  empty window         : median %7.2f ms\n", Median(eIdle));
+    printf("  ratio of medians     : %.3f\n", Median(kIdle) / Median(eIdle));
+    printf("  median of run ratios : %.3f\n", Median(idleRatios));
     return 0;
 }

@@ -65,6 +65,13 @@ boot_prefix() {
     wine_reg 'HKCU\Software\Wine\DllOverrides' winemenubuilder.exe REG_SZ ''
     wine_reg 'HKCU\Software\Wine\DllOverrides' mscoree REG_SZ ''
     wine_reg 'HKCU\Software\Wine\DllOverrides' mshtml REG_SZ ''
+    # Debian's Wine does not find the TrueType fonts of fonts-wine by itself: the title bar
+    # needs Marlett for its close box and Tahoma for its caption.
+    local font
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
+        [ -f "/usr/share/wine/fonts/$font" ] && cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+    done
     # Wine has no Verdana: DejaVu Sans comes closest.
     wine_reg 'HKCU\Software\Wine\Fonts\Replacements' Verdana REG_SZ 'DejaVu Sans'
 }
