@@ -65,7 +65,8 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     int runs = argc > 4 ? _wtoi(argv[4]) : 31;
-    std::wstring kolvane = winlaunch::Quoted(argv[1]) + L" " + winlaunch::Quoted(std::wstring(L" ") + argv[3]);
+    std::wstring kolvane =
+        winlaunch::Quoted(argv[1]) + L" " + winlaunch::Quoted(std::wstring(L" ") + argv[3]);
     std::wstring empty = winlaunch::Quoted(argv[2]);
     const int warmup = 3;
     std::vector<double> k, e, ratios, kIdle, eIdle, idleRatios;
@@ -95,8 +96,9 @@ int wmain(int argc, wchar_t** argv) {
     auto [eMin, eMax] = std::minmax_element(e.begin(), e.end());
     printf("start-up, %d runs each (after %d warm-up), alternating\n", runs, warmup);
     printf("to a visible window:\n");
-    printf("  kolvane.exe          : median %7.2f ms  (min %.2f, max %.2f)\n", Median(k), *kMin, *kMax);
-    printf("  empty window         : median %7.2f ms  (min %.2f, max %.2f)\n", Median(e), *eMin, *eMax);
+    const char* row = "  %-21s: median %7.2f ms  (min %.2f, max %.2f)\n";
+    printf(row, "kolvane.exe", Median(k), *kMin, *kMax);
+    printf(row, "empty window", Median(e), *eMin, *eMax);
     printf("  ratio of medians     : %.3f   (target <= 1.10)\n", Median(k) / Median(e));
     printf("  median of run ratios : %.3f\n", Median(ratios));
     printf("to the window painted and the program waiting for input:\n");

@@ -26,7 +26,10 @@ start_xvfb() {
     for _ in $(seq 100); do
         n=$(cat "$workdir/display")
         [ -n "$n" ] && break
-        kill -0 "$XVFB_PID" 2>/dev/null || { XVFB_PID=; die "Xvfb did not start: $(cat "$workdir/xvfb.log")"; }
+        if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+            XVFB_PID=
+            die "Xvfb did not start: $(cat "$workdir/xvfb.log")"
+        fi
         sleep 0.1
     done
     [ -n "$n" ] || die "Xvfb did not come up"
@@ -67,10 +70,10 @@ boot_prefix() {
     wine_reg 'HKCU\Software\Wine\DllOverrides' mshtml REG_SZ ''
     # Debian's Wine does not find the TrueType fonts of fonts-wine by itself: the title bar
     # needs Marlett for its close box and Tahoma for its caption.
-    local font
-    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    local font fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    mkdir -p "$fonts"
     for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
-        [ -f "/usr/share/wine/fonts/$font" ] && cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+        if [ -f "/usr/share/wine/fonts/$font" ]; then cp "/usr/share/wine/fonts/$font" "$fonts/"; fi
     done
     # Wine has no Verdana: DejaVu Sans comes closest.
     wine_reg 'HKCU\Software\Wine\Fonts\Replacements' Verdana REG_SZ 'DejaVu Sans'

@@ -264,6 +264,8 @@ void OnKillFocus(HWND form, HWND next) {
     Form_LostFocus(form);
 }
 
+HDC AsHdc(WPARAM wp) { return reinterpret_cast<HDC>(wp); }
+
 LRESULT CALLBACK FormProc(HWND form, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_NCCREATE: return OnNcCreate(form, *reinterpret_cast<CREATESTRUCTW*>(lp));
@@ -271,7 +273,7 @@ LRESULT CALLBACK FormProc(HWND form, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN: Form_Click(form); return 0;
     case WM_CHAR: Form_KeyPress(form, static_cast<std::int16_t>(wp)); return 0;
     case WM_COMMAND: OnCommand(form, LOWORD(wp), HIWORD(wp)); return 0;
-    case WM_CTLCOLORSTATIC: return OnCtlColorStatic(form, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
+    case WM_CTLCOLORSTATIC: return OnCtlColorStatic(form, AsHdc(wp), reinterpret_cast<HWND>(lp));
     case WM_ACTIVATE: OnActivate(form, LOWORD(wp)); return 0;
     case WM_KILLFOCUS: OnKillFocus(form, reinterpret_cast<HWND>(wp)); return 0;
     case WM_CLOSE: Unload(form); return 0;

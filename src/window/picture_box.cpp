@@ -125,11 +125,9 @@ bool RegisterPictureBox(HINSTANCE instance) {
 
 HWND CreatePictureBox(HWND parent, int id, int x, int y, int width, int height, DWORD style,
                       DWORD exStyle) {
-    HWND box = CreateWindowExW(exStyle, kClassName, L"", WS_CHILD | style, x, y, width, height,
-                               parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                               nullptr);
-    return box;
+    auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+    return CreateWindowExW(exStyle, kClassName, L"", WS_CHILD | style, x, y, width, height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
 HDC PictureDC(HWND box) { return WithImage(box).dc; }
