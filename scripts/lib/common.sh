@@ -28,8 +28,6 @@ ensure_packages() {
 
 # The packages every build needs.
 NATIVE_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev libpng-dev)
-# And those the Windows build and its tests under Wine need.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb)
 # What the fuzz targets need beyond that: clang with libFuzzer and the sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 

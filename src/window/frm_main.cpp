@@ -278,6 +278,8 @@ void OnKillFocus(HWND form, HWND next) {
     Form_LostFocus(form);
 }
 
+HDC AsHdc(WPARAM wp) { return reinterpret_cast<HDC>(wp); }
+
 LRESULT CALLBACK FormProc(HWND form, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_NCCREATE: return OnNcCreate(form, *reinterpret_cast<CREATESTRUCTW*>(lp));
@@ -285,7 +287,7 @@ LRESULT CALLBACK FormProc(HWND form, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN: Form_Click(form); return 0;
     case WM_CHAR: Form_KeyPress(form, static_cast<std::int16_t>(wp)); return 0;
     case WM_COMMAND: OnCommand(form, LOWORD(wp), HIWORD(wp)); return 0;
-    case WM_CTLCOLORSTATIC: return OnCtlColorStatic(form, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
+    case WM_CTLCOLORSTATIC: return OnCtlColorStatic(form, AsHdc(wp), reinterpret_cast<HWND>(lp));
     case WM_ACTIVATE: OnActivate(form, LOWORD(wp)); return 0;
     case WM_KILLFOCUS: OnKillFocus(form, reinterpret_cast<HWND>(wp)); return 0;
     case WM_CLOSE: Unload(form); return 0;
@@ -301,9 +303,9 @@ bool RegisterFormClass(HINSTANCE instance) {
     wc.lpfnWndProc = FormProc;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_KOLVANE));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_KOLVANE), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), 0));
+    // The one 32 x 32 image also serves the title bar, drawn small: no scaled copy is made
+    // while the program starts.
+    wc.hIconSm = wc.hIcon;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClassName;

@@ -15,27 +15,38 @@ struct Box {
 
 Box* BoxOf(HWND hwnd) { return reinterpret_cast<Box*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
-void FillBackground(Box& box) {
-    RECT all{0, 0, box.size.cx, box.size.cy};
-    SetDCBrushColor(box.dc, kBackColor);
-    FillRect(box.dc, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+void FillBackground(HDC dc, SIZE size) {
+    RECT all{0, 0, size.cx, size.cy};
+    SetDCBrushColor(dc, kBackColor);
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-// A fresh image of the box's client size, cleared to the background.
-void MakeImage(HWND hwnd, Box& box) {
+SIZE ClientSize(HWND hwnd) {
     RECT client;
     GetClientRect(hwnd, &client);
-    SIZE size{client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1};
-    if (box.image && size.cx == box.size.cx && size.cy == box.size.cy) return;
+    return {client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1};
+}
+
+// The image is made when it is first drawn into, so that a box nobody draws in costs no
+// bitmap; until then the box shows its background. It always has the box's client size.
+Box& WithImage(HWND hwnd) {
+    Box& box = *BoxOf(hwnd);
+    SIZE size = ClientSize(hwnd);
+    if (box.image && size.cx == box.size.cx && size.cy == box.size.cy) return box;
     HDC screen = GetDC(nullptr);
     HBITMAP image = CreateCompatibleBitmap(screen, size.cx, size.cy);
     ReleaseDC(nullptr, screen);
-    if (!image) return;
+    if (!image) return box;
     SelectObject(box.dc, image);
     if (box.image) DeleteObject(box.image);
     box.image = image;
     box.size = size;
-    FillBackground(box);
+    FillBackground(box.dc, size);
+    return box;
+}
+
+void OnSize(HWND hwnd) {
+    if (BoxOf(hwnd)->image) WithImage(hwnd);
 }
 
 LRESULT OnNcCreate(HWND hwnd) {
@@ -56,18 +67,25 @@ void OnNcDestroy(HWND hwnd) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
 }
 
+void ShowImage(HWND hwnd, HDC dc, const RECT& r) {
+    Box* box = BoxOf(hwnd);
+    if (!box->image) {
+        FillBackground(dc, ClientSize(hwnd));
+        return;
+    }
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, box->dc, r.left, r.top, SRCCOPY);
+}
+
 void OnPaint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    const RECT& r = ps.rcPaint;
-    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, BoxOf(hwnd)->dc, r.left, r.top,
-           SRCCOPY);
+    ShowImage(hwnd, dc, ps.rcPaint);
     EndPaint(hwnd, &ps);
 }
 
 void OnPrintClient(HWND hwnd, HDC dc) {
-    Box* box = BoxOf(hwnd);
-    BitBlt(dc, 0, 0, box->size.cx, box->size.cy, box->dc, 0, 0, SRCCOPY);
+    SIZE size = ClientSize(hwnd);
+    ShowImage(hwnd, dc, {0, 0, size.cx, size.cy});
 }
 
 void OnLButtonDown(HWND hwnd) {
@@ -83,7 +101,7 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_NCCREATE: return OnNcCreate(hwnd);
     case WM_NCDESTROY: OnNcDestroy(hwnd); return 0;
-    case WM_SIZE: MakeImage(hwnd, *BoxOf(hwnd)); return 0;
+    case WM_SIZE: OnSize(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: OnPaint(hwnd); return 0;
     case WM_PRINTCLIENT: OnPrintClient(hwnd, reinterpret_cast<HDC>(wp)); return 0;
@@ -107,24 +125,24 @@ bool RegisterPictureBox(HINSTANCE instance) {
 
 HWND CreatePictureBox(HWND parent, int id, int x, int y, int width, int height, DWORD style,
                       DWORD exStyle) {
-    HWND box = CreateWindowExW(exStyle, kClassName, L"", WS_CHILD | style, x, y, width, height,
-                               parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                               nullptr);
-    if (box) MakeImage(box, *BoxOf(box));
-    return box;
+    auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+    return CreateWindowExW(exStyle, kClassName, L"", WS_CHILD | style, x, y, width, height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
-HDC PictureDC(HWND box) { return BoxOf(box)->dc; }
+HDC PictureDC(HWND box) { return WithImage(box).dc; }
 
-SIZE PictureSize(HWND box) { return BoxOf(box)->size; }
+SIZE PictureSize(HWND box) { return ClientSize(box); }
 
 void PictureRefresh(HWND box) {
     InvalidateRect(box, nullptr, FALSE);
     UpdateWindow(box);
 }
 
-void PictureClear(HWND box) { FillBackground(*BoxOf(box)); }
+void PictureClear(HWND box) {
+    Box& b = WithImage(box);
+    FillBackground(b.dc, b.size);
+}
 
 void PictureSetImage(HWND box, HBITMAP picture) {
     BITMAP info;
@@ -134,8 +152,7 @@ void PictureSetImage(HWND box, HBITMAP picture) {
                        GetWindowLongW(box, GWL_EXSTYLE));
     SetWindowPos(box, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Box& b = *BoxOf(box);
-    MakeImage(box, b);
+    Box& b = WithImage(box);
     HDC source = CreateCompatibleDC(b.dc);
     HGDIOBJ before = SelectObject(source, picture);
     BitBlt(b.dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);

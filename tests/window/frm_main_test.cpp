@@ -329,7 +329,8 @@ TEST_F(FormTest, CharactersTypedIntoAControlGoToTheWindow) {
 }
 
 TEST_F(FormTest, MessagesOfOtherWindowsAreLeftAlone) {
-    HWND other = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND other =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     MSG msg = Message(other, WM_CHAR, 'x');
     EXPECT_FALSE(PreviewMessage(form, msg));
     EXPECT_EQ(msg.hwnd, other);

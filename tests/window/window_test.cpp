@@ -127,7 +127,8 @@ public:
     void TearDown() override { RemoveTree(files.root); }
 };
 
-[[maybe_unused]] const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new Environment);
+[[maybe_unused]] const auto* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new Environment);
 
 std::wstring Kolvane() { return Quoted(files.toolsExe); }
 
@@ -863,7 +864,8 @@ TEST_F(KolvaneTest, CloseBox) {
     ClientToScreen(form, &client);
     for (int y = r.top; y < client.y && box.x < 0; ++y)
         for (int x = r.right - 1; x > r.right - 80 && box.x < 0; --x)
-            if (SendMessageW(form, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) box = {x - 3, y + 3};
+            if (SendMessageW(form, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                box = {x - 3, y + 3};
     ASSERT_GE(box.x, 0) << "no close box";
     ASSERT_EQ(SendMessageW(form, WM_NCHITTEST, 0, MAKELPARAM(box.x, box.y)), HTCLOSE);
     Click(box);

@@ -152,7 +152,9 @@ std::optional<std::vector<std::uint8_t>> IconFromText(std::string_view text, std
     Put32(out, 0);
     Put32(out, kColours);
     Put32(out, 0);
-    for (std::uint32_t rgb : palette) out.insert(out.end(), {std::uint8_t(rgb), std::uint8_t(rgb >> 8), std::uint8_t(rgb >> 16), 0});
+    for (std::uint32_t rgb : palette)  // stored as blue, green, red, 0
+        out.insert(out.end(), {std::uint8_t(rgb), std::uint8_t(rgb >> 8),
+                               std::uint8_t(rgb >> 16), std::uint8_t(0)});
     // Rows bottom-up: 4-bit colour indices, high nibble first; then the mask, 1 = see-through.
     for (int y = kSize - 1; y >= 0; --y)
         for (int x = 0; x < kSize; x += 2)

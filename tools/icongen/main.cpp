@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(icon->data()), static_cast<std::streamsize>(icon->size()));
+    out.write(reinterpret_cast<const char*>(icon->data()),
+              static_cast<std::streamsize>(icon->size()));
     if (!out) {
         std::fprintf(stderr, "icongen: cannot write %s\n", argv[2]);
         return 1;

@@ -8,14 +8,16 @@ Process::Process(Process&& other) noexcept : pi_(other.pi_) { other.pi_ = {}; }
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
-        this->~Process();
+        Close();
         pi_ = other.pi_;
         other.pi_ = {};
     }
     return *this;
 }
 
-Process::~Process() {
+Process::~Process() { Close(); }
+
+void Process::Close() {
     if (!pi_.hProcess) return;
     if (Running()) {
         TerminateProcess(pi_.hProcess, 99);
@@ -23,6 +25,7 @@ Process::~Process() {
     }
     CloseHandle(pi_.hThread);
     CloseHandle(pi_.hProcess);
+    pi_ = {};
 }
 
 bool Process::Running() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }

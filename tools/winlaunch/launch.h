@@ -27,6 +27,7 @@ public:
     std::optional<DWORD> WaitForExit(DWORD timeoutMs) const;
 
 private:
+    void Close();
     PROCESS_INFORMATION pi_{};
 };
 
