@@ -81,13 +81,14 @@ boot_prefix() {
 
 # keep_desktop WINRUN: starts the prefix's wineserver afresh and keeps it, Wine's services
 # and its desktop running until stop_prefix, all with their output in the log. Started by
-# a test instead, they would hold on to its output and ctest would wait for them; started
-# once, they also spare every program the time to start them. WINRUN is winrun.exe.
+# a test instead, they would hold on to its output and ctest would wait for them; kept,
+# they spare every program the time to start them (Wine closes an unused desktop after a
+# second). WINRUN is winrun.exe, which holds the desktop.
 keep_desktop() {
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
     wineserver -p >>"$WINE_LOG" 2>&1 || die "wineserver did not start (see $WINE_LOG)"
-    wine explorer.exe /desktop >>"$WINE_LOG" 2>&1 &
+    wine "$1" --hold-desktop >>"$WINE_LOG" 2>&1 &
     wine "$1" --desktop >>"$WINE_LOG" 2>&1 || die "Wine's desktop did not come up (see $WINE_LOG)"
 }
 

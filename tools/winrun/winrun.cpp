@@ -5,8 +5,11 @@
 // Without --shot it waits for the program and returns its exit code. With --shot it waits
 // for kolvane's window, saves it as it is on the screen to FILE.bmp, closes it and returns
 // the program's exit code.
-//   wine winrun.exe --desktop
-// returns once Wine's desktop is up (for the scripts that prepare a Wine prefix).
+//   wine winrun.exe --desktop        returns once Wine's desktop is up
+//   wine winrun.exe --hold-desktop   keeps it up until the process is ended
+// Wine closes its desktop a second after the last program that uses it has ended, and
+// every program after that waits for a new one: the scripts that run many short programs
+// in a row hold it.
 #include <windows.h>
 
 #include <cstdio>
@@ -60,6 +63,10 @@ bool SaveBmp(const std::wstring& path, HWND window) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wstring(argv[1]) == L"--desktop") return GetDesktopWindow() ? 0 : 1;
+    if (argc == 2 && std::wstring(argv[1]) == L"--hold-desktop") {
+        if (!GetDesktopWindow()) return 1;
+        Sleep(INFINITE);
+    }
     std::wstring shot;
     int first = 1;
     if (argc > 2 && std::wstring(argv[1]) == L"--shot") {
