@@ -360,6 +360,25 @@ bool PreviewMessage(HWND form, MSG& msg) {
     return false;
 }
 
+int Run(HINSTANCE instance, LoadHandler onLoad) {
+    HWND form = Load(instance, onLoad);
+    MSG msg;
+    if (!form) {
+        // Unloaded during its load (no argument): its quit message is waiting. Otherwise
+        // the window could not be made.
+        return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)
+                   ? static_cast<int>(msg.wParam)
+                   : 1;
+    }
+    BOOL got;
+    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+        if (PreviewMessage(form, msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return got < 0 ? 1 : static_cast<int>(msg.wParam);
+}
+
 HWND Control(HWND form, int id) {
     int i = LayoutIndex(id);
     return i < 0 ? nullptr : FormOf(form).controls[i];

@@ -33,6 +33,11 @@ void Unload(HWND form);
 // (the key preview). True when the message is done with and must not be dispatched.
 bool PreviewMessage(HWND form, MSG& msg);
 
+// The program's life: Load, then the window's events until it is unloaded. Returns the exit
+// code: 0 once the window is closed (or was unloaded during its load), 1 when it could not
+// be made.
+int Run(HINSTANCE instance, LoadHandler onLoad);
+
 // A control by its ID (picName too, which lies inside Picture1); null for an unknown ID.
 HWND Control(HWND form, int id);
 

@@ -52,17 +52,6 @@ std::optional<DWORD> RunWithoutWindow(const std::wstring& line) {
     return process.WaitForExit(0);
 }
 
-std::wstring TextOf(HWND hwnd) {
-    DWORD_PTR length = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_ABORTIFHUNG, 5000, &got);
-    text.resize(got);
-    return text;
-}
-
 // The preview's value fields, as a user reads them.
 std::vector<std::wstring> Shown(HWND form) {
     using namespace frmMain;
@@ -70,7 +59,7 @@ std::vector<std::wstring> Shown(HWND form) {
     for (int id : std::initializer_list<int>{kLblShirtColor, kLblPantsColor, kLblTeamShirtColor,
                                                kLblTeamPantsColor, kLblBotPreview + kSkillLabel,
                                                kLblBotPreview + kSkinLabel, kTxtQWSkin})
-        texts.push_back(TextOf(GetDlgItem(form, id)));
+        texts.push_back(winlaunch::WindowText(GetDlgItem(form, id)));
     return texts;
 }
 

@@ -26,17 +26,5 @@ void LoadWithoutRegistryRights(HWND form) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    HWND form = frmMain::Load(instance, LoadWithoutRegistryRights);
-    MSG msg;
-    if (!form)
-        return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)
-                   ? static_cast<int>(msg.wParam)
-                   : 1;
-    BOOL got;
-    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
-        if (frmMain::PreviewMessage(form, msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return got < 0 ? 1 : static_cast<int>(msg.wParam);
+    return frmMain::Run(instance, LoadWithoutRegistryRights);
 }

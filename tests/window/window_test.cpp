@@ -203,17 +203,6 @@ void Pump(DWORD ms) {
 
 // ----- Reading the window -----
 
-std::wstring TextOf(HWND hwnd) {
-    DWORD_PTR length = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_ABORTIFHUNG, 5000, &got);
-    text.resize(got);
-    return text;
-}
-
 struct Pixels {
     int width = 0, height = 0;
     std::vector<COLORREF> rgb;
@@ -314,13 +303,13 @@ protected:
     }
 
     void ExpectShown(const Shown& s) {
-        EXPECT_EQ(TextOf(Ctl(kLblShirtColor)), s.shirt);
-        EXPECT_EQ(TextOf(Ctl(kLblPantsColor)), s.pants);
-        EXPECT_EQ(TextOf(Ctl(kLblTeamShirtColor)), s.teamShirt);
-        EXPECT_EQ(TextOf(Ctl(kLblTeamPantsColor)), s.teamPants);
-        EXPECT_EQ(TextOf(Ctl(kLblBotPreview + kSkillLabel)), s.skill);
-        EXPECT_EQ(TextOf(Ctl(kLblBotPreview + kSkinLabel)), s.skin);
-        EXPECT_EQ(TextOf(Ctl(kTxtQWSkin)), s.qwskin);
+        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblShirtColor)), s.shirt);
+        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblPantsColor)), s.pants);
+        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblTeamShirtColor)), s.teamShirt);
+        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblTeamPantsColor)), s.teamPants);
+        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblBotPreview + kSkillLabel)), s.skill);
+        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblBotPreview + kSkinLabel)), s.skin);
+        EXPECT_EQ(winlaunch::WindowText(Ctl(kTxtQWSkin)), s.qwskin);
     }
 
     POINT ToScreen(POINT client) const {
@@ -402,7 +391,7 @@ TEST_F(KolvaneTest, EveryControlsText) {
     const wchar_t* captions[] = {L"Name", L"Shirt", L"Pants", L"TeamShirt", L"TeamPants",
                                  L"Skill", L"Skin",  L"QWSkin", L"150",     L"3"};
     for (int i = 0; i < kLabelCount; ++i)
-        EXPECT_EQ(TextOf(Ctl(kLblBotPreview + i)), captions[i]) << "lblBotPreview(" << i << ")";
+        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblBotPreview + i)), captions[i]) << "lblBotPreview(" << i << ")";
     ExpectShown(kBoltShown);
     EXPECT_TRUE(Ctl(kPicName));
     EXPECT_TRUE(IsWindowVisible(Ctl(kPicName)));
@@ -766,7 +755,7 @@ TEST_P(Swatches, CaptionBackgroundAndBlackText) {
     SetCursorPos(0, 0);
     for (int i = 0; i < 4; ++i) {
         const Swatch& s = GetParam().swatches[i];
-        EXPECT_EQ(TextOf(Ctl(ids[i])), s.caption) << i;
+        EXPECT_EQ(winlaunch::WindowText(Ctl(ids[i])), s.caption) << i;
         ExpectBoxColour(boxes[i], s.color, keywords[i]);
         // The text is black on every background: its darkest pixel is black.
         Pixels p = Capture(form);

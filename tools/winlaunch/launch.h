@@ -40,6 +40,10 @@ HWND FindProcessWindow(DWORD pid, const wchar_t* title);
 // Waits until the process shows such a window; null if it ends first or timeoutMs passes.
 HWND WaitForWindow(const Process& process, const wchar_t* title, DWORD timeoutMs);
 
+// The text of a window of another process (a control's caption, an edit box's text); it
+// gives up on a window that does not answer within 5 s.
+std::wstring WindowText(HWND hwnd);
+
 // "text" between double quotes.
 std::wstring Quoted(const std::wstring& text);
 
