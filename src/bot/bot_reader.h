@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ namespace mdlBot {
 // a file that cannot be opened leaves the record unchanged. An observer, when given, is
 // told what the pass does; the record comes out the same either way.
 void ReadBotFile(BotRecord& bot, ReadObserver* observer = nullptr);
+
+// Opens the bot file that a FileName names: the path with the spaces (only spaces) at both
+// ends removed. Null when it cannot be opened, as for OpenBotFile.
+std::unique_ptr<BotFile> OpenNamedBotFile(const std::string& fileName);
 
 // The same pass over an already open bot file.
 void ReadBotStream(BotRecord& bot, BotFile& file, ReadObserver* observer = nullptr);

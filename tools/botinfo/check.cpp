@@ -582,9 +582,10 @@ std::string WhyNotOpen(const std::string& path) {
 }  // namespace
 
 std::vector<Finding> CheckBotFile(const std::string& path) {
-    std::string trimmed = mdlBot::TrimSpaces(path);
-    std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenBotFile(trimmed);
-    if (!file) return {{0, Severity::Error, "cannot open the file: " + WhyNotOpen(trimmed)}};
+    std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenNamedBotFile(path);
+    if (!file)
+        return {{0, Severity::Error,
+                 "cannot open the file: " + WhyNotOpen(mdlBot::TrimSpaces(path))}};
     return CheckStream(*file);
 }
 

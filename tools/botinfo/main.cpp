@@ -58,7 +58,7 @@ bool LoadBot(const std::string& path) {
     mdlBot::BotRecord& bot = mdlBot::BotInfo;
     mdlBot::ClearBot(bot);
     bot.FileName = path;
-    std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenBotFile(mdlBot::TrimSpaces(path));
+    std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenNamedBotFile(bot.FileName);
     if (!file) {
         std::fprintf(stderr, "botinfo: cannot open '%s'\n", path.c_str());
         return false;
