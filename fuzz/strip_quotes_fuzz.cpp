@@ -6,7 +6,7 @@
 
 #include "bot/bot_reader.h"
 #include "fuzz_check.h"
-#include "startup/strip_quotes.h"
+#include "text/strip_quotes.h"
 
 namespace {
 

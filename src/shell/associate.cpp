@@ -1,6 +1,6 @@
 #include "shell/associate.h"
 
-#include "shell/view_command.h"
+#include "text/view_command.h"
 
 namespace mdlAssociate {
 

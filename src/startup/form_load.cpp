@@ -5,9 +5,9 @@
 #include "bot/bot_info.h"
 #include "bot/bot_reader.h"
 #include "glyphs/glyph_table.h"
-#include "glyphs/paint_win.h"
-#include "startup/command_line.h"
-#include "startup/strip_quotes.h"
+#include "window/paint_name.h"
+#include "text/command_line.h"
+#include "text/strip_quotes.h"
 #include "window/frm_main.h"
 
 namespace frmMain {

@@ -1,6 +1,6 @@
 #include "bot/bot_info.h"
 #include "window/frm_main.h"
-#include "window/preview_text.h"
+#include "preview/preview_text.h"
 
 namespace frmMain {
 

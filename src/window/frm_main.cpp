@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "glyphs/glyph_sheet_bytes.h"
-#include "glyphs/paint_win.h"
-#include "window/color_table.h"
+#include "window/paint_name.h"
+#include "preview/color_table.h"
 #include "window/picture_box.h"
 #include "window/resource_ids.h"
 

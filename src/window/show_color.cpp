@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "window/color_table.h"
+#include "preview/color_table.h"
 
 namespace mdlBot {
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "shell/associate.h"
-#include "shell/view_command.h"
+#include "text/view_command.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bot/bot_info.h"
-#include "window/color_table.h"
+#include "preview/color_table.h"
 #include "window/frm_main.h"
 #include "window/picture_box.h"
 

@@ -1,6 +1,6 @@
 #include "format.h"
 
-#include "window/color_table.h"
+#include "preview/color_table.h"
 
 namespace botinfo {
 namespace {

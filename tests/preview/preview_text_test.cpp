@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "window/preview_text.h"
+#include "preview/preview_text.h"
 
 namespace {
 

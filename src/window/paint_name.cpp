@@ -1,4 +1,4 @@
-#include "glyphs/paint_win.h"
+#include "window/paint_name.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "startup/strip_quotes.h"
+#include "text/strip_quotes.h"
 
 namespace {
 

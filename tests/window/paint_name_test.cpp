@@ -11,7 +11,7 @@
 #include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
-#include "glyphs/paint_win.h"
+#include "window/paint_name.h"
 #include "window/frm_main.h"
 #include "window/picture_box.h"
 

@@ -1,4 +1,4 @@
-#include "startup/strip_quotes.h"
+#include "text/strip_quotes.h"
 
 namespace mdlCommon {
 

@@ -1,4 +1,4 @@
-#include "startup/command_line.h"
+#include "text/command_line.h"
 
 namespace mdlCommon {
 

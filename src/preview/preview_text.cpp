@@ -1,4 +1,4 @@
-#include "window/preview_text.h"
+#include "preview/preview_text.h"
 
 namespace frmMain {
 

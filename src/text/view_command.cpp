@@ -1,4 +1,4 @@
-#include "shell/view_command.h"
+#include "text/view_command.h"
 
 namespace mdlAssociate {
 

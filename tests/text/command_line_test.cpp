@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "startup/command_line.h"
+#include "text/command_line.h"
 
 namespace {
 

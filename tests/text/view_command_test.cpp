@@ -4,7 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "shell/view_command.h"
+#include "text/view_command.h"
 
 namespace {
 
