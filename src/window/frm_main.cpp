@@ -2,7 +2,6 @@
 
 #include <array>
 #include <iterator>
-
 #include <string>
 #include <string_view>
 
