@@ -216,14 +216,6 @@ std::optional<std::int16_t> DecodeValue(std::string_view line) {
     return DecodeLine(line).value;
 }
 
-std::string RemoveText(std::string_view text, std::string_view piece) {
-    std::size_t at = text.find(piece);
-    if (at == std::string_view::npos) return std::string(text);
-    std::string out(text.substr(0, at));
-    out += text.substr(at + piece.size());
-    return out;
-}
-
 std::string TrimSpaces(std::string_view text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};

@@ -45,9 +45,6 @@ std::string_view NextWaitLine(BotFile& file);
 // rounding (half to even) or its number text is longer than 32,767 characters.
 std::optional<std::int16_t> DecodeValue(std::string_view line);
 
-// text with the first occurrence of piece taken out (text unchanged if piece is absent).
-std::string RemoveText(std::string_view text, std::string_view piece);
-
 // text without the spaces at both ends; tabs and other white space stay.
 std::string TrimSpaces(std::string_view text);
 

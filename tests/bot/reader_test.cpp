@@ -135,9 +135,4 @@ TEST(NextWaitLine, ReturnsTheLastLineWhenNoWaitLineFollows) {
     EXPECT_EQ(mdlBot::NextWaitLine(*file), "");
 }
 
-TEST(RemoveText, TakesOutTheFirstOccurrence) {
-    EXPECT_EQ(mdlBot::RemoveText("wait;impulse 65", "wait;impulse "), "65");
-    EXPECT_EQ(mdlBot::RemoveText("abcabc", "bc"), "aabc");
-}
-
 }  // namespace
