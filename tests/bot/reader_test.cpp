@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -105,6 +106,37 @@ TEST(ReadBotStream, OverlongLinesArePassedOverByTheirBeginning) {
     BotRecord bot = ReadText(text);
     EXPECT_EQ(bot.Shirt, 4);
     EXPECT_EQ(bot.Pants, 6);
+}
+
+// Gives its text a few hundred bytes at a time, so that a long line is gathered across reads.
+struct SmallReads : mdlBot::ByteSource {
+    explicit SmallReads(std::string_view t) : text(t) {}
+    std::size_t Read(char* buf, std::size_t size) override {
+        std::size_t n = std::min({size, text.size(), std::size_t{700}});
+        std::copy_n(text.data(), n, buf);
+        text.remove_prefix(n);
+        return n;
+    }
+    std::string_view text;
+};
+
+// A line of exactly the kept length is kept whole; one character more and it is cut. Both
+// where the line is lent out of the read chunk and where it is gathered across reads.
+TEST(ReadLine, ALineIsCutOnlyBeyondTheKeptLength) {
+    for (bool smallReads : {false, true}) {
+        for (std::size_t length : {mdlBot::kMaxKeptLine, mdlBot::kMaxKeptLine + 1}) {
+            SCOPED_TRACE(std::to_string(length) + (smallReads ? " in small reads" : " in one chunk"));
+            const std::string line = "wait;impulse " + std::string(length - mdlBot::kImpulseText.size(), '0');
+            const std::string text = line + "\r\nwait;addbot\r\n";
+            auto file = smallReads ? std::make_unique<mdlBot::BotFile>(std::make_unique<SmallReads>(text))
+                                   : mdlBot::BotFileFromText(text);
+            ASSERT_TRUE(mdlBot::ReadLine(*file));
+            EXPECT_EQ(file->lineCut, length > mdlBot::kMaxKeptLine);
+            EXPECT_EQ(mdlBot::CurrentLine(*file), line.substr(0, mdlBot::kMaxKeptLine));
+            ASSERT_TRUE(mdlBot::ReadLine(*file));
+            EXPECT_EQ(mdlBot::CurrentLine(*file), "wait;addbot");
+        }
+    }
 }
 
 TEST(ReadBotStream, NumberTextJustOverTheLimitHasNoValue) {
