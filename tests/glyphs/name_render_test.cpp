@@ -4,25 +4,21 @@
 
 #include <array>
 
-#include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
+#include "support/built_in_sheet.h"
 
 namespace {
 
 using mdlPaint::CellCopy;
 using mdlPaint::IndexedImage;
 using mdlPaint::RgbImage;
+using test_support::BuiltInSheet;
 using Name = std::array<std::int16_t, 15>;
 
 class NameRender : public testing::Test {
 protected:
     void SetUp() override { mdlSwitches::BuildGlyphTable(); }
 };
-
-const IndexedImage& Sheet() {
-    static const IndexedImage sheet = *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
-    return sheet;
-}
 
 // A sheet whose every pixel tells its cell and its place in the cell apart from its
 // neighbours': index = cell + 16 × column in the cell + row in the cell (mod 256), and a
@@ -99,7 +95,7 @@ TEST_F(NameRender, PositionsFollowTheLowerBound) {
 // (8 × col + (x mod 16) / 2, 8 × row + y / 2).
 TEST_F(NameRender, BoltIsTheSheetDoubled) {
     const Name name = {66, 111, 108, 116, 193, 127, 128, 160};
-    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, Sheet(), 240, 16);
+    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, BuiltInSheet(), 240, 16);
     ASSERT_TRUE(strip);
     ASSERT_EQ(strip->width, 240);
     ASSERT_EQ(strip->height, 16);
@@ -107,7 +103,7 @@ TEST_F(NameRender, BoltIsTheSheetDoubled) {
         for (int y = 0; y < 16; ++y) {
             const int g = x / 16 < 8 ? name[x / 16] : 32;
             const int sx = 8 * (g % 16) + (x % 16) / 2, sy = 8 * (g / 16) + y / 2;
-            ASSERT_EQ(strip->At(x, y), Sheet().palette[Sheet().At(sx, sy)]) << x << "," << y;
+            ASSERT_EQ(strip->At(x, y), BuiltInSheet().palette[BuiltInSheet().At(sx, sy)]) << x << "," << y;
         }
     EXPECT_FALSE(AllBlack(*strip, 0, 16));       // B has ink
     EXPECT_FALSE(AllBlack(*strip, 64, 80));      // so has glyph 193
@@ -116,7 +112,7 @@ TEST_F(NameRender, BoltIsTheSheetDoubled) {
 
 TEST_F(NameRender, CodesWithoutGlyphsDrawBlank) {
     const Name name = {0, 1, 31, 32, 255, 256, -1, -32768, 32767, 160, 10, 12};
-    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, Sheet(), 240, 16);
+    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, BuiltInSheet(), 240, 16);
     ASSERT_TRUE(strip);
     EXPECT_TRUE(AllBlack(*strip));
 }
@@ -182,12 +178,12 @@ TEST_F(NameRender, SheetsTooSmallForTheirCells) {
 
 TEST_F(NameRender, StripSizesBeyondTheLimitsAreRefused) {
     const Name name = {'A'};
-    EXPECT_FALSE(mdlPaint::RenderName(name, 1, Sheet(), 0, 16));
-    EXPECT_FALSE(mdlPaint::RenderName(name, 1, Sheet(), 240, -1));
-    EXPECT_FALSE(mdlPaint::RenderName(name, 1, Sheet(), mdlPaint::kMaxImageSide + 1, 16));
-    EXPECT_FALSE(mdlPaint::RenderName(name, 1, Sheet(), 16384, 16384));
+    EXPECT_FALSE(mdlPaint::RenderName(name, 1, BuiltInSheet(), 0, 16));
+    EXPECT_FALSE(mdlPaint::RenderName(name, 1, BuiltInSheet(), 240, -1));
+    EXPECT_FALSE(mdlPaint::RenderName(name, 1, BuiltInSheet(), mdlPaint::kMaxImageSide + 1, 16));
+    EXPECT_FALSE(mdlPaint::RenderName(name, 1, BuiltInSheet(), 16384, 16384));
     // A strip narrower than the name clips the cell that does not fit.
-    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, Sheet(), 5, 16);
+    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, BuiltInSheet(), 5, 16);
     ASSERT_TRUE(strip);
     EXPECT_FALSE(AllBlack(*strip));
 }
