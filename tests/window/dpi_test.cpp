@@ -17,13 +17,16 @@
 #include <vector>
 
 #include "bot/bot_info.h"
-#include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
 #include "launch.h"
 #include "prefix_dpi.h"
 #include "preview/color_table.h"
 #include "preview/layout.h"
+#include "support/built_in_sheet.h"
+#include "support/same_pixels.h"
+#include "win_support/bitmap_pixels.h"
+#include "win_support/viewer_test.h"
 #include "window/dpi.h"
 #include "window/frm_main.h"
 #include "window/paint_name.h"
@@ -33,9 +36,10 @@ namespace {
 
 using namespace frmMain;
 using mdlPaint::RgbImage;
+using test_support::Hex;
+using test_support::SamePixels;
 
 constexpr UINT kWmDpiChanged = 0x02E0;
-constexpr DWORD kWindowTimeout = 20000;
 constexpr wchar_t kRunMarker[] = L"KOLVANE_DPI_TESTS_RUN";
 
 int dpiAsked = 0;  // --dpi
@@ -79,15 +83,10 @@ PixelRect ClientOf(HWND hwnd) {
     return {0, 0, r.right, r.bottom};
 }
 
-const mdlPaint::IndexedImage& Sheet() {
-    static const mdlPaint::IndexedImage sheet = *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
-    return sheet;
-}
-
 // The strip as the portable render draws it at dpi DPI.
 RgbImage StripAt(std::span<const std::int16_t> codes, int dpi) {
     const PixelRect box = NameStripAt(dpi);
-    return *mdlPaint::RenderName(codes, 1, Sheet(), box.width, box.height);
+    return *mdlPaint::RenderName(codes, 1, test_support::BuiltInSheet(), box.width, box.height);
 }
 
 std::array<std::int16_t, 15> Name(const char* text) {
@@ -102,23 +101,12 @@ RgbImage ImageOf(HWND box) {
     SIZE size = toolkit::PictureSize(box);
     HDC dc = toolkit::PictureDC(box);
     auto bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = size.cx;
-    bi.bmiHeader.biHeight = -size.cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> bgra(std::size_t(size.cx) * size.cy);
     // GetDIBits wants the bitmap out of any DC; a scratch bitmap stands in meanwhile.
     HBITMAP scratch = CreateCompatibleBitmap(dc, 1, 1);
     SelectObject(dc, scratch);
-    GetDIBits(dc, bitmap, 0, size.cy, bgra.data(), &bi, DIB_RGB_COLORS);
+    RgbImage image = win_test::BitmapPixels(dc, bitmap, size.cx, size.cy);
     SelectObject(dc, bitmap);
     DeleteObject(scratch);
-    RgbImage image{size.cx, size.cy, {}};
-    for (DWORD v : bgra)
-        image.rgb.insert(image.rgb.end(),
-                         {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
     return image;
 }
 
@@ -131,47 +119,14 @@ RgbImage CaptureScreen(const RECT& r) {
     HGDIOBJ old = SelectObject(mem, bmp);
     BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
     SelectObject(mem, old);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> bgra(std::size_t(width) * height);
-    GetDIBits(mem, bmp, 0, height, bgra.data(), &bi, DIB_RGB_COLORS);
+    RgbImage image = win_test::BitmapPixels(mem, bmp, width, height);
     DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
-    RgbImage image{width, height, {}};
-    for (DWORD v : bgra)
-        image.rgb.insert(image.rgb.end(),
-                         {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
     return image;
 }
 
-std::string Hex(mdlPaint::Rgb c) {
-    char text[8];
-    snprintf(text, sizeof text, "%02X%02X%02X", c.r, c.g, c.b);
-    return text;
-}
-
 mdlPaint::Rgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
-
-// How many pixels differ, and where the first one is.
-testing::AssertionResult SamePixels(const RgbImage& got, const RgbImage& want) {
-    if (got.width != want.width || got.height != want.height)
-        return testing::AssertionFailure() << "size " << got.width << "x" << got.height
-                                           << ", expected " << want.width << "x" << want.height;
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < want.height; ++y)
-        for (int x = 0; x < want.width; ++x)
-            if (got.At(x, y) != want.At(x, y) && differing++ == 0)
-                first = " first at " + std::to_string(x) + "," + std::to_string(y) + ": " +
-                        Hex(got.At(x, y)) + " for " + Hex(want.At(x, y));
-    if (differing == 0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << differing << " pixels differ," << first;
-}
 
 // ----- What a window laid out at a DPI looks like -----
 
@@ -356,10 +311,12 @@ HWND ControlOf(HWND form, int id) {
     return GetDlgItem(form, id);
 }
 
-std::wstring KolvaneExe() { return winlaunch::OwnFolder() + L"\\kolvane.exe"; }
+std::wstring KolvaneExePath() { return winlaunch::OwnFolder() + L"\\kolvane.exe"; }
+
+class KolvaneExe : public win_test::ViewerTest {};
 
 // kolvane.exe started as the shell starts it, on a bot with the widest colour names.
-TEST(KolvaneExe, LaysItselfOutAtTheScreensDpi) {
+TEST_F(KolvaneExe, LaysItselfOutAtTheScreensDpi) {
     const std::wstring file = TempFile(L"wide.bot");
     WriteFile(file,
               "wait;name=\r\nwait;impulse 87\r\nwait;impulse 105\r\nwait;impulse 100\r\n"
@@ -369,12 +326,8 @@ TEST(KolvaneExe, LaysItselfOutAtTheScreensDpi) {
               "wait;skill=\r\nwait;impulse 150\r\nwait;skin=\r\nwait;impulse 3\r\n"
               "wait;qwskin=\r\nwait;impulse 98\r\nwait;impulse 97\r\nwait;impulse 115\r\n"
               "wait;impulse 101\r\nwait;impulse_0\r\nwait;addbot\r\n");
-    winlaunch::Process process = winlaunch::Start(winlaunch::Quoted(KolvaneExe()) + L" " +
-                                                   winlaunch::Quoted(L" " + file));
-    ASSERT_TRUE(process);
-    HWND form = winlaunch::WaitForWindow(process, kCaption, kWindowTimeout);
-    ASSERT_TRUE(form);
-    WaitForInputIdle(process.handle(), 5000);
+    Open(winlaunch::Quoted(KolvaneExePath()) + L" " + winlaunch::Quoted(L" " + file));
+    ASSERT_FALSE(HasFatalFailure());
     SetCursorPos(0, 0);
 
     EXPECT_EQ(AsText(ClientOf(form)), AsText(ClientAt(dpiAsked)));
@@ -426,13 +379,12 @@ TEST(KolvaneExe, LaysItselfOutAtTheScreensDpi) {
         }
     }
     PostMessageW(form, WM_CLOSE, 0, 0);
-    std::optional<DWORD> code = process.WaitForExit(10000);
-    EXPECT_EQ(code, std::optional<DWORD>(0));
+    ExpectClosed();
     DeleteFileW(file.c_str());
 }
 
-TEST(KolvaneExe, DeclaresPerMonitorDpiAwarenessWithFallbacks) {
-    HMODULE m = LoadLibraryExW(KolvaneExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+TEST_F(KolvaneExe, DeclaresPerMonitorDpiAwarenessWithFallbacks) {
+    HMODULE m = LoadLibraryExW(KolvaneExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(m);
     HRSRC manifest = FindResourceW(m, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     ASSERT_TRUE(manifest);
