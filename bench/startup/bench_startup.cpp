@@ -1,11 +1,13 @@
-// Start-up time: from CreateProcess to the window being visible, for kolvane.exe on a bot
-// file (the shell verb's command line) and for a program that only shows an empty window,
-// alternating in the same run; and, for a second look, to the program waiting for input
-// with its window painted. Prints the figures; checks nothing.
-//   bench_startup.exe KOLVANE.exe EMPTY.exe BOTFILE [RUNS]
+// Start-up time: from CreateProcess to the window being visible, and to the program waiting
+// for input with its window painted, for three programs in turn in the same run: kolvane.exe
+// on a bot file (the shell verb's command line), the same window with nothing of kolvane's
+// own work (same_window.exe, the floor) and a program that only shows an empty window.
+// Prints the figures and kolvane's ratios to the other two; checks nothing.
+//   bench_startup.exe KOLVANE.exe SAME.exe EMPTY.exe BOTFILE [RUNS]
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr DWORD kTimeout = 30000;
+constexpr int kWarmup = 3;
 
 double Now() {
     static LARGE_INTEGER frequency = [] {
@@ -57,54 +60,75 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+struct Program {
+    const char* label;
+    std::wstring line;
+    const wchar_t* title;
+    std::vector<double> visible, idle;  // one per measured round
+};
+
+enum { kKolvane, kSame, kEmpty };
+
+// kolvane's time over the other program's: the ratio of the medians, and the median of the
+// ratios within each round.
+double RatioOfMedians(const std::vector<double>& a, const std::vector<double>& b) {
+    return Median(a) / Median(b);
+}
+
+double MedianOfRatios(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size(); ++i) r.push_back(a[i] / b[i]);
+    return Median(r);
+}
+
+void PrintRatios(const Program& k, const Program& other, double visibleTarget) {
+    printf("  to visible      : ratio of medians %.3f (target <= %.2f), median of run ratios %.3f\n",
+           RatioOfMedians(k.visible, other.visible), visibleTarget,
+           MedianOfRatios(k.visible, other.visible));
+    printf("  to painted, idle: ratio of medians %.3f, median of run ratios %.3f\n",
+           RatioOfMedians(k.idle, other.idle), MedianOfRatios(k.idle, other.idle));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 4) {
-        fwprintf(stderr, L"usage: bench_startup KOLVANE.exe EMPTY.exe BOTFILE [RUNS]\n");
+    if (argc < 5) {
+        fwprintf(stderr, L"usage: bench_startup KOLVANE.exe SAME.exe EMPTY.exe BOTFILE [RUNS]\n");
         return 2;
     }
-    int runs = argc > 4 ? _wtoi(argv[4]) : 31;
-    std::wstring kolvane =
-        winlaunch::Quoted(argv[1]) + L" " + winlaunch::Quoted(std::wstring(L" ") + argv[3]);
-    std::wstring empty = winlaunch::Quoted(argv[2]);
-    const int warmup = 3;
-    std::vector<double> k, e, ratios, kIdle, eIdle, idleRatios;
-    for (int i = 0; i < warmup + runs; ++i) {
-        // Alternate which goes first, so that neither always runs right after the other.
-        Times a, b;
-        if (i % 2 == 0) {
-            a = TimeToWindow(kolvane, frmMain::kCaption);
-            b = TimeToWindow(empty, L"Empty Window");
-        } else {
-            b = TimeToWindow(empty, L"Empty Window");
-            a = TimeToWindow(kolvane, frmMain::kCaption);
+    const int runs = argc > 5 ? _wtoi(argv[5]) : 31;
+    std::array<Program, 3> programs{{
+        {"kolvane.exe",
+         winlaunch::Quoted(argv[1]) + L" " + winlaunch::Quoted(std::wstring(L" ") + argv[4]),
+         frmMain::kCaption, {}, {}},
+        {"same window", winlaunch::Quoted(argv[2]), frmMain::kCaption, {}, {}},
+        {"empty window", winlaunch::Quoted(argv[3]), L"Empty Window", {}, {}},
+    }};
+    for (int round = 0; round < kWarmup + runs; ++round) {
+        // Each round starts with the next program, so that none always runs right after the
+        // same other one.
+        for (size_t k = 0; k < programs.size(); ++k) {
+            Program& p = programs[(round + k) % programs.size()];
+            Times t = TimeToWindow(p.line, p.title);
+            if (t.visible < 0) {
+                fprintf(stderr, "bench_startup: the window of %s did not come up\n", p.label);
+                return 1;
+            }
+            if (round < kWarmup) continue;
+            p.visible.push_back(t.visible);
+            p.idle.push_back(t.idle);
         }
-        if (a.visible < 0 || b.visible < 0) {
-            fwprintf(stderr, L"bench_startup: a window did not come up\n");
-            return 1;
-        }
-        if (i < warmup) continue;
-        k.push_back(a.visible);
-        e.push_back(b.visible);
-        ratios.push_back(a.visible / b.visible);
-        kIdle.push_back(a.idle);
-        eIdle.push_back(b.idle);
-        idleRatios.push_back(a.idle / b.idle);
     }
-    auto [kMin, kMax] = std::minmax_element(k.begin(), k.end());
-    auto [eMin, eMax] = std::minmax_element(e.begin(), e.end());
-    printf("start-up, %d runs each (after %d warm-up), alternating\n", runs, warmup);
-    printf("to a visible window:\n");
-    const char* row = "  %-21s: median %7.2f ms  (min %.2f, max %.2f)\n";
-    printf(row, "kolvane.exe", Median(k), *kMin, *kMax);
-    printf(row, "empty window", Median(e), *eMin, *eMax);
-    printf("  ratio of medians     : %.3f   (target <= 1.10)\n", Median(k) / Median(e));
-    printf("  median of run ratios : %.3f\n", Median(ratios));
-    printf("to the window painted and the program waiting for input:\n");
-    printf("  kolvane.exe          : median %7.2f ms\n", Median(kIdle));
-    printf("  empty window         : median %7.2f ms\n", Median(eIdle));
-    printf("  ratio of medians     : %.3f\n", Median(kIdle) / Median(eIdle));
-    printf("  median of run ratios : %.3f\n", Median(idleRatios));
+    printf("start-up, %d runs each (after %d warm-up), in turn\n", runs, kWarmup);
+    printf("  %-13s  to visible: median     min     max   to painted, idle: median\n", "");
+    for (const Program& p : programs) {
+        auto [min, max] = std::minmax_element(p.visible.begin(), p.visible.end());
+        printf("  %-13s  %18.2f ms %7.2f %7.2f  %21.2f ms\n", p.label, Median(p.visible), *min,
+               *max, Median(p.idle));
+    }
+    printf("kolvane.exe against the empty window:\n");
+    PrintRatios(programs[kKolvane], programs[kEmpty], 1.10);
+    printf("kolvane.exe against the same window with nothing else (its floor):\n");
+    PrintRatios(programs[kKolvane], programs[kSame], 1.03);
     return 0;
 }
