@@ -123,11 +123,7 @@ HWND CreateQWSkinBox(HWND parent, const ControlLayout& c, const PixelRect& r, HF
 // sizes itself to it.
 HWND CreateSheetBox(HWND parent, const ControlLayout& c, const PixelRect& r) {
     HWND box = toolkit::CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height, 0, 0);
-    if (!box) return nullptr;
-    if (HBITMAP sheet = mdlPaint::BitmapFromBmp(mdlPaint::GlyphSheetBmp())) {
-        toolkit::PictureSetImage(box, sheet);
-        DeleteObject(sheet);
-    }
+    if (box) mdlPaint::SetPictureFromBmp(box, mdlPaint::GlyphSheetBmp());
     return box;
 }
 

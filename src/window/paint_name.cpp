@@ -1,8 +1,7 @@
 #include "window/paint_name.h"
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
+#include <optional>
 
 #include "glyphs/glyph_sheet.h"
 #include "glyphs/name_render.h"
@@ -13,13 +12,7 @@
 namespace mdlPaint {
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;
 constexpr int kLargestEdge = 32767;  // sizes are 16-bit in the painting's arithmetic
-
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
-}
 
 // A control's width and height as its container measures it, border included.
 SIZE ControlSize(HWND control) {
@@ -31,22 +24,13 @@ SIZE ControlSize(HWND control) {
 
 }  // namespace
 
-HBITMAP BitmapFromBmp(std::span<const std::uint8_t> bmp) {
-    // DecodeBmp checks every size and offset that Windows reads below.
-    if (!DecodeBmp(bmp)) return nullptr;
-    const std::uint32_t pixelOffset = U32(bmp, 10);
-    const std::uint32_t headerSize = U32(bmp, 14);
-    const std::uint32_t colorsUsed = U32(bmp, 46);
-    const std::size_t infoSize = headerSize + 4 * std::size_t(colorsUsed == 0 ? 256 : colorsUsed);
-    // The header and palette, copied to storage aligned for BITMAPINFO.
-    std::vector<DWORD> info((infoSize + sizeof(DWORD) - 1) / sizeof(DWORD));
-    std::memcpy(info.data(), bmp.data() + kFileHeaderSize, infoSize);
-    const auto* bi = reinterpret_cast<const BITMAPINFO*>(info.data());
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBitmap(screen, &bi->bmiHeader, CBM_INIT, bmp.data() + pixelOffset, bi,
-                                    DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
+bool SetPictureFromBmp(HWND box, std::span<const std::uint8_t> bmp) {
+    // Decoded once, here, and written straight into the box's image: no bitmap of the
+    // screen's is made, and no device context, to be copied from.
+    std::optional<IndexedImage> picture = DecodeBmp(bmp);
+    if (!picture) return false;
+    toolkit::PictureSetImage(box, *picture);
+    return true;
 }
 
 void StretchCopy(HWND destination, int dx, int dy, int dw, int dh, HWND source, int sx, int sy,

@@ -10,10 +10,10 @@
 
 namespace mdlPaint {
 
-// The picture a BMP file's bytes hold (an 8-bit one, uncompressed or RLE8, as DecodeBmp
-// reads it), as a bitmap for the screen; null when the bytes are no such BMP. The caller
-// deletes it.
-HBITMAP BitmapFromBmp(std::span<const std::uint8_t> bmp);
+// Puts the picture a BMP file's bytes hold (an 8-bit one, uncompressed or RLE8, as DecodeBmp
+// reads it) into the picture box `box`, which sizes itself to it. False, and the box left
+// as it was, when the bytes are no such BMP.
+bool SetPictureFromBmp(HWND box, std::span<const std::uint8_t> bmp);
 
 // Copies the rectangle (sx, sy, sw, sh) of source's persistent image into the rectangle
 // (dx, dy, dw, dh) of destination's, scaled, with StretchBlt and SRCCOPY in the image's

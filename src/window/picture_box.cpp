@@ -1,5 +1,7 @@
 #include "window/picture_box.h"
 
+#include <cstdint>
+
 namespace toolkit {
 namespace {
 
@@ -9,6 +11,7 @@ constexpr COLORREF kBackColor = RGB(0, 0, 0);
 struct Box {
     HDC dc = nullptr;
     HBITMAP image = nullptr;
+    std::uint32_t* pixels = nullptr;  // the image's, 0x00RRGGBB, the top row first
     HGDIOBJ firstBitmap = nullptr;
     SIZE size{};
 };
@@ -27,19 +30,35 @@ SIZE ClientSize(HWND hwnd) {
     return {client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1};
 }
 
+// A 32-bit DIB section: it needs no device context of the screen to be made, and a
+// picture is written straight into its pixels.
+HBITMAP MakeImage(SIZE size, std::uint32_t*& pixels) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP image = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels = image ? static_cast<std::uint32_t*>(bits) : nullptr;
+    return image;
+}
+
 // The image is made when it is first drawn into, so that a box nobody draws in costs no
 // bitmap; until then the box shows its background. It always has the box's client size.
 Box& WithImage(HWND hwnd) {
     Box& box = *BoxOf(hwnd);
     SIZE size = ClientSize(hwnd);
     if (box.image && size.cx == box.size.cx && size.cy == box.size.cy) return box;
-    HDC screen = GetDC(nullptr);
-    HBITMAP image = CreateCompatibleBitmap(screen, size.cx, size.cy);
-    ReleaseDC(nullptr, screen);
+    std::uint32_t* pixels = nullptr;
+    HBITMAP image = MakeImage(size, pixels);
     if (!image) return box;
     SelectObject(box.dc, image);
     if (box.image) DeleteObject(box.image);
     box.image = image;
+    box.pixels = pixels;
     box.size = size;
     FillBackground(box.dc, size);
     return box;
@@ -135,6 +154,7 @@ HDC PictureDC(HWND box) { return WithImage(box).dc; }
 SIZE PictureSize(HWND box) { return ClientSize(box); }
 
 void PictureRefresh(HWND box) {
+    if (!IsWindowVisible(box)) return;
     InvalidateRect(box, nullptr, FALSE);
     UpdateWindow(box);
 }
@@ -144,20 +164,29 @@ void PictureClear(HWND box) {
     FillBackground(b.dc, b.size);
 }
 
-void PictureSetImage(HWND box, HBITMAP picture) {
-    BITMAP info;
-    if (!GetObjectW(picture, sizeof info, &info)) return;
-    RECT outer{0, 0, info.bmWidth, info.bmHeight};
-    AdjustWindowRectEx(&outer, GetWindowLongW(box, GWL_STYLE), FALSE,
-                       GetWindowLongW(box, GWL_EXSTYLE));
-    SetWindowPos(box, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void PictureSetImage(HWND box, const mdlPaint::IndexedImage& picture) {
+    const int width = picture.width, height = picture.height;
+    if (width <= 0 || height <= 0 ||
+        picture.pixels.size() != std::size_t(width) * std::size_t(height))
+        return;
+    SIZE now = ClientSize(box);
+    if (now.cx != width || now.cy != height) {
+        RECT outer{0, 0, width, height};
+        AdjustWindowRectEx(&outer, GetWindowLongW(box, GWL_STYLE), FALSE,
+                           GetWindowLongW(box, GWL_EXSTYLE));
+        SetWindowPos(box, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     Box& b = WithImage(box);
-    HDC source = CreateCompatibleDC(b.dc);
-    HGDIOBJ before = SelectObject(source, picture);
-    BitBlt(b.dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-    SelectObject(source, before);
-    DeleteDC(source);
+    if (!b.image || b.size.cx != width || b.size.cy != height) return;
+    GdiFlush();  // drawing into the image is done before its pixels are written
+    std::uint32_t colors[256];
+    for (int i = 0; i < 256; ++i) {
+        const mdlPaint::Rgb c = picture.palette[i];
+        colors[i] = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+    }
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        b.pixels[i] = colors[picture.pixels[i]];
 }
 
 }  // namespace toolkit

@@ -1,13 +1,15 @@
 // A picture box: a child window that shows a persistent off-screen image.
 //
-// Drawing goes into the box's image (a memory DC holding a bitmap of the box's client
-// size); the box repaints itself from that image whenever it is uncovered, and shows new
-// drawing when it is refreshed. The background is black. The border, if any, is the
+// Drawing goes into the box's image (a memory DC holding a 32-bit DIB section of the box's
+// client size); the box repaints itself from that image whenever it is uncovered, and shows
+// new drawing when it is refreshed. The background is black. The border, if any, is the
 // caller's choice of window style (WS_BORDER, WS_EX_CLIENTEDGE). A box passes WM_COMMAND
 // from its own children on to its parent, so it can contain other controls.
 #pragma once
 
 #include <windows.h>
+
+#include "glyphs/glyph_sheet.h"
 
 namespace toolkit {
 
@@ -28,14 +30,16 @@ HDC PictureDC(HWND box);
 // The size of the image, which is the box's client size.
 SIZE PictureSize(HWND box);
 
-// Repaints the box from its image at once.
+// Repaints the box from its image at once. A box that is not visible has nothing to show
+// and is left alone: it paints its image when it is shown.
 void PictureRefresh(HWND box);
 
 // Fills the image with the background colour (no picture left).
 void PictureClear(HWND box);
 
-// Sizes the box so that its client area is the picture's size and copies the picture into
-// the image. The caller keeps the bitmap.
-void PictureSetImage(HWND box, HBITMAP picture);
+// Sizes the box so that its client area is the picture's size (unless it has it already)
+// and puts the picture's pixels into the image, each palette index as its colour. A
+// picture whose pixels do not match its size changes nothing.
+void PictureSetImage(HWND box, const mdlPaint::IndexedImage& picture);
 
 }  // namespace toolkit

@@ -417,18 +417,15 @@ TEST(PictureBox, KeepsItsImageAndSizesItselfToAPicture) {
     toolkit::PictureClear(box);
     EXPECT_EQ(GetPixel(dc, 3, 4), RGB(0, 0, 0));
 
-    HDC screen = GetDC(nullptr);
-    HBITMAP picture = CreateCompatibleBitmap(screen, 128, 64);
-    ReleaseDC(nullptr, screen);
-    HDC pdc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(pdc, picture);
-    RECT all{0, 0, 128, 64};
-    FillRect(pdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetPixel(pdc, 127, 63, RGB(255, 0, 0));
-    SelectObject(pdc, old);
-    DeleteDC(pdc);
+    // White, with a red last pixel.
+    mdlPaint::IndexedImage picture;
+    picture.width = 128;
+    picture.height = 64;
+    picture.palette[1] = {255, 255, 255};
+    picture.palette[2] = {255, 0, 0};
+    picture.pixels.assign(128 * 64, 1);
+    picture.pixels.back() = 2;
     toolkit::PictureSetImage(box, picture);
-    DeleteObject(picture);
     size = toolkit::PictureSize(box);
     EXPECT_EQ(size.cx, 128);
     EXPECT_EQ(size.cy, 64);
@@ -439,6 +436,13 @@ TEST(PictureBox, KeepsItsImageAndSizesItselfToAPicture) {
     dc = toolkit::PictureDC(box);
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 127, 63), RGB(255, 0, 0));
+
+    // A picture with fewer pixels than its size changes nothing.
+    mdlPaint::IndexedImage shortOfPixels = picture;
+    shortOfPixels.width = 200;
+    toolkit::PictureSetImage(box, shortOfPixels);
+    EXPECT_EQ(toolkit::PictureSize(box).cx, 128);
+    EXPECT_EQ(GetPixel(toolkit::PictureDC(box), 127, 63), RGB(255, 0, 0));
     DestroyWindow(parent);
 }
 

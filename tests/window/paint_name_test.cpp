@@ -54,10 +54,10 @@ RgbImage ImageOf(HWND box) {
     return image;
 }
 
-// A bitmap of the picture, through the same path as the built-in sheet.
-HBITMAP BitmapOf(const IndexedImage& picture) {
+// Puts the picture into the box through the same path as the built-in sheet.
+bool SetPicture(HWND box, const IndexedImage& picture) {
     std::vector<std::uint8_t> bmp = mdlPaint::EncodeBmpRle8(picture);
-    return mdlPaint::BitmapFromBmp(bmp);
+    return mdlPaint::SetPictureFromBmp(box, bmp);
 }
 
 class PaintTest : public testing::Test {
@@ -110,10 +110,7 @@ TEST_P(PaintNameTest, LeavesThePortableRender) {
     const PaintCase& c = GetParam();
     IndexedImage sheet = c.patternSheet ? PatternSheet256() : BuiltInSheet();
     if (c.patternSheet) {
-        HBITMAP picture = BitmapOf(sheet);
-        ASSERT_TRUE(picture);
-        toolkit::PictureSetImage(grid, picture);
-        DeleteObject(picture);
+        ASSERT_TRUE(SetPicture(grid, sheet));
         ASSERT_EQ(OuterSize(grid).cx, 256);
         ASSERT_TRUE(SamePixels(ImageOf(grid), mdlPaint::ToRgb(sheet)));
     }
@@ -155,12 +152,14 @@ TEST_F(PaintTest, PaintBotNameDrawsTheRecordsNameCodes) {
                            *mdlPaint::RenderName(bot.NameCodes, 1, BuiltInSheet(), 240, 16)));
 }
 
-TEST(BitmapFromBmp, RefusesWhatIsNoBmp) {
+TEST_F(PaintTest, SetPictureFromBmpRefusesWhatIsNoBmpAndLeavesTheBox) {
     std::vector<std::uint8_t> bmp(mdlPaint::GlyphSheetBmp().begin(), mdlPaint::GlyphSheetBmp().end());
-    EXPECT_EQ(mdlPaint::BitmapFromBmp({}), nullptr);
-    EXPECT_EQ(mdlPaint::BitmapFromBmp(std::span(bmp).first(1000)), nullptr);
+    EXPECT_FALSE(mdlPaint::SetPictureFromBmp(grid, {}));
+    EXPECT_FALSE(mdlPaint::SetPictureFromBmp(grid, std::span(bmp).first(1000)));
     bmp[28] = 24;  // bits per pixel
-    EXPECT_EQ(mdlPaint::BitmapFromBmp(bmp), nullptr);
+    EXPECT_FALSE(mdlPaint::SetPictureFromBmp(grid, bmp));
+    EXPECT_EQ(OuterSize(grid).cx, 128);
+    EXPECT_TRUE(SamePixels(ImageOf(grid), mdlPaint::ToRgb(BuiltInSheet())));
 }
 
 }  // namespace
