@@ -11,7 +11,9 @@ void ShowColor(ColorLabel& label, const ColorIndex& c) {
     if (!row) return;
     SetWindowTextA(label.hwnd, std::string(row->caption).c_str());
     label.back = row->color;
-    InvalidateRect(label.hwnd, nullptr, TRUE);
+    // A label on the screen shows its new swatch at once. A hidden one (all four, while the
+    // start-up fills the window) is painted afresh when it is shown: nothing to invalidate.
+    if (IsWindowVisible(label.hwnd)) InvalidateRect(label.hwnd, nullptr, TRUE);
 }
 
 COLORREF ResolveColor(std::uint32_t color) {

@@ -266,6 +266,18 @@ TEST_F(FormTest, ShowColorOutsideTheTableLeavesTheLabelAsItIs) {
     EXPECT_EQ(PaintedColours(form, label.hwnd).back, RGB(255, 0, 0));
 }
 
+TEST_F(FormTest, ShowColorOnTheShownWindowRepaintsTheSwatchAtOnce) {
+    Show(form);
+    mdlBot::ColorLabel& label = ColorLabelOf(form, kLblShirtColor);
+    mdlBot::ShowColor(label, std::int16_t{4});
+    UpdateWindow(label.hwnd);
+    POINT inside{3, 3};  // within the border, left of the caption
+    ClientToScreen(label.hwnd, &inside);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, inside.x, inside.y), RGB(255, 0, 0));
+    ReleaseDC(nullptr, screen);
+}
+
 // ----- FillPreview -----
 
 TEST_F(FormTest, FillPreviewCopiesTheRecord) {
