@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "botinfo/run_botinfo.h"
-#include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
 #include "png_file.h"
+#include "support/built_in_sheet.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ const std::string kBolt = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
 mdlPaint::RgbImage BoltStrip() {
     mdlSwitches::BuildGlyphTable();
     const std::int16_t name[15] = {66, 111, 108, 116};
-    return *mdlPaint::RenderName(name, 1, *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp()), 240, 16);
+    return *mdlPaint::RenderName(name, 1, test_support::BuiltInSheet(), 240, 16);
 }
 
 std::string PngOf(const mdlPaint::RgbImage& image) { return *pngfile::EncodePng(image); }

@@ -12,7 +12,7 @@
 #include "format.h"
 #include "name_png.h"
 #include "output.h"
-#include "text/command_line.h"
+#include "text/utf.h"
 
 #ifndef KOLVANE_VERSION
 #define KOLVANE_VERSION "unknown"

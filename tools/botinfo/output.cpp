@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <string>
+
+#include "text/utf.h"
 #endif
 
 namespace botinfo {
@@ -40,9 +42,7 @@ void Print(std::FILE* stream, std::string_view text) {
         return;
     }
     std::fflush(stream);
-    const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(std::size_t(units > 0 ? units : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), units);
+    const std::wstring wide = mdlCommon::WideFromUtf8(text);
     for (std::size_t at = 0; at < wide.size();) {
         std::size_t n = std::min(kConsolePiece, wide.size() - at);
         // A pair of surrogates stays in one piece.

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
+
+#include "text/utf.h"
 
 namespace pngfile {
 namespace {
@@ -35,14 +36,7 @@ std::FILE* OpenForWriting(const std::string& path, std::string& error) {
         return nullptr;
     }
 #ifdef _WIN32
-    std::filesystem::path name;
-    try {
-        name = std::filesystem::path(std::u8string(path.begin(), path.end()));
-    } catch (const std::exception&) {
-        error = "the file name is not UTF-8";
-        return nullptr;
-    }
-    std::FILE* f = _wfopen(name.c_str(), L"wb");
+    std::FILE* f = _wfopen(mdlCommon::WideFromUtf8(path).c_str(), L"wb");
 #else
     std::FILE* f = std::fopen(path.c_str(), "wb");
 #endif
