@@ -82,9 +82,12 @@ const std::vector<BotinfoCase> kCases = {
     {"json_keeps_utf8_to_the_end", {"--json", kExamples + "/B\xC3\xB6t \xE2\x82\xAC"}, 1,
      {DefaultsJson(kExamples + "/B\xC3\xB6t \xE2\x82\xAC")},
      {CannotOpen(kExamples + "/B\xC3\xB6t \xE2\x82\xAC")}},
+#ifndef _WIN32
+    // Only a Linux argument carries bytes that are not UTF-8; a Windows one is UTF-16.
     {"json_other_bytes_as_latin1", {"--json", "\xE9t\xE2\x82.\xC0\xAF"}, 1,
      {DefaultsJson("\xC3\xA9t\xC3\xA2\xC2\x82.\xC3\x80\xC2\xAF")},
      {CannotOpen("\xE9t\xE2\x82.\xC0\xAF")}},
+#endif
     {"json_stores_values_as_read", {"--json", kOdd}, 0,
      {"{\"FileName\":\"" + kOdd +
       "\",\"NameCodes\":[65,193,7,300,-5,126,0,0,0,0,0,0,0,0,0],\"Shirt\":-3,\"Pants\":14,"
