@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "bot/bot_file.h"
 #include "bot/bot_format.h"
@@ -12,6 +10,7 @@
 #include "bot/keyword_table.h"
 #include "check_words.h"
 #include "glyphs/glyph_table.h"
+#include "open_reason.h"
 
 namespace botinfo {
 namespace {
@@ -112,7 +111,8 @@ Saved SavedAs(std::string_view head) {
     std::size_t pairs = std::min(head.size() / 2, kSniffedPairs);
     std::size_t little = 0, big = 0;
     for (std::size_t i = 0; i < pairs; ++i) {
-        auto a = static_cast<unsigned char>(head[2 * i]), b = static_cast<unsigned char>(head[2 * i + 1]);
+        const auto a = static_cast<unsigned char>(head[2 * i]);
+        const auto b = static_cast<unsigned char>(head[2 * i + 1]);
         if (a != 0 && a < 0x80 && b == 0) ++little;
         if (a == 0 && b != 0 && b < 0x80) ++big;
     }
@@ -485,6 +485,8 @@ private:
         std::string lines = run.lines == 1 ? "this value line"
                                            : "these " + std::to_string(run.lines) +
                                                  " value lines, up to line " + std::to_string(run.last) + ",";
+        const std::string tooBelong = run.lines == 1 ? " is passed over too: it belongs"
+                                                     : " are passed over too: they belong";
         switch (run.cause) {
             case StrayRun::Cause::None:
                 if (run.lines == 0) return;
@@ -505,14 +507,13 @@ private:
             case StrayRun::Cause::Unrecognised:
                 if (run.lines == 0) return;
                 Add(run.first, Severity::Note,
-                    lines + (run.lines == 1 ? " is passed over too: it belongs" : " are passed over too: they belong") +
-                        " to line " + std::to_string(run.causeLine) + ", which is no keyword line");
+                    lines + tooBelong + " to line " + std::to_string(run.causeLine) +
+                        ", which is no keyword line");
                 return;
             case StrayRun::Cause::HiddenByBom:
                 if (run.lines == 0) return;
                 Add(run.first, Severity::Note,
-                    lines + (run.lines == 1 ? " is passed over too: it belongs" : " are passed over too: they belong") +
-                        " to line " + std::to_string(run.causeLine) +
+                    lines + tooBelong + " to line " + std::to_string(run.causeLine) +
                         ", which the byte-order mark keeps from being read");
                 return;
             case StrayRun::Cause::Overflow: {
@@ -583,22 +584,11 @@ std::vector<Finding> CheckStream(mdlBot::BotFile& file) {
     return checker.Finish();
 }
 
-std::string WhyNotOpen(const std::string& path) {
-    if (path.empty()) return "the path is empty";
-    std::error_code error;
-    auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) return "there is no such file";
-    if (std::filesystem::is_directory(status)) return "it is a folder";
-    return "it cannot be read";
-}
-
 }  // namespace
 
 std::vector<Finding> CheckBotFile(const std::string& path) {
     std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenNamedBotFile(path);
-    if (!file)
-        return {{0, Severity::Error,
-                 "cannot open the file: " + WhyNotOpen(mdlBot::TrimSpaces(path))}};
+    if (!file) return {{0, Severity::Error, "cannot open the file: " + WhyNotOpen(path)}};
     return CheckStream(*file);
 }
 

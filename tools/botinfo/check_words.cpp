@@ -185,8 +185,8 @@ std::string ByteOrderMarkText(const std::string& quotedLine) {
 
 std::string Utf16Text(bool bigEndian, bool withMark) {
     std::string how = bigEndian ? "big endian" : "little endian";
-    how += withMark ? (bigEndian ? " with the byte-order mark FE FF" : " with the byte-order mark FF FE")
-                    : ", without a byte-order mark";
+    if (withMark) how += bigEndian ? " with the byte-order mark FE FF" : " with the byte-order mark FF FE";
+    else how += ", without a byte-order mark";
     return "the file is saved as UTF-16 (\"Unicode\" in Windows editors), " + how +
            ": the viewer reads one byte as one character, so to it no line begins with " +
            Quoted(mdlBot::kWaitText) + "; save the file as ANSI, or as UTF-8 without BOM";

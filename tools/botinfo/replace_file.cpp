@@ -23,14 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path PathOf(const std::string& utf8) {
-#ifdef _WIN32
-    return fs::path(mdlCommon::WideFromUtf8(utf8));
-#else
-    return fs::path(utf8);
-#endif
-}
-
 int ProcessId() {
 #ifdef _WIN32
     return _getpid();
@@ -84,8 +76,16 @@ std::string Reason(int error) { return std::strerror(error); }
 
 }  // namespace
 
+fs::path FilePath(const std::string& utf8) {
+#ifdef _WIN32
+    return fs::path(mdlCommon::WideFromUtf8(utf8));
+#else
+    return fs::path(utf8);
+#endif
+}
+
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes) {
-    const fs::path target = PathOf(path);
+    const fs::path target = FilePath(path);
     if (target.filename().empty()) return Reason(EISDIR);
     // Beside the target, so that the rename stays within one file system.
     fs::path temporary;
@@ -124,7 +124,7 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
-    return fs::equivalent(PathOf(a), PathOf(b), error) && !error;
+    return fs::equivalent(FilePath(a), FilePath(b), error) && !error;
 }
 
 }  // namespace botinfo

@@ -1,6 +1,7 @@
 // Writing a file that may replace another, so that a failure never costs the old one.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace botinfo {
 // removed, and the reason is returned; nothing on success. A new file gets the usual
 // permissions (0666 less the umask); an existing one is replaced by a file of those too.
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes);
+
+// The file a UTF-8 path names, for std::filesystem (on Windows through its wide form).
+std::filesystem::path FilePath(const std::string& utf8);
 
 // Whether a and b name one and the same existing file, also through a link or another
 // spelling of its path. False when either does not exist.
