@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
@@ -14,6 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+const std::string kBolt = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
 
 class RenderName : public testing::Test {
 protected:
@@ -26,17 +33,38 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // botinfo's exit status for the arguments, its error output kept in stderr_.
-    int Run(const std::string& args) {
-        const std::string command =
-            "'" BOTINFO_EXE "' " + args + " 2>'" + (dir_ / "stderr").string() + "' >/dev/null";
+    // botinfo's exit status for the arguments, its error output kept in stderr_; shell
+    // commands in before run first, in the same shell.
+    int Run(const std::string& args, const std::string& before = "") {
+        const std::string command = "(" + before + " exec '" BOTINFO_EXE "' " + args + ") 2>'" +
+                                    (dir_ / "stderr").string() + "' >/dev/null";
         const int status = std::system(command.c_str());
         std::ifstream err(dir_ / "stderr");
         stderr_.assign(std::istreambuf_iterator<char>(err), {});
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string Out(const char* name) const { return (dir_ / name).string(); }
+    std::string Out(const std::string& name) const { return (dir_ / name).string(); }
+
+    static std::string Contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // A copy of the worked example in the test's folder, and its bytes.
+    std::string CopyOfBolt(const std::string& name) const {
+        fs::copy_file(kBolt, Out(name));
+        return Contents(Out(name));
+    }
+
+    // The names in the test's folder: a temporary file left behind shows here.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename() != "stderr") names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     std::optional<mdlPaint::RgbImage> ReadBack(const char* name) const {
         std::string error;
@@ -48,8 +76,6 @@ protected:
     fs::path dir_;
     std::string stderr_;
 };
-
-const std::string kBolt = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
 
 mdlPaint::RgbImage BoltStrip() {
     mdlSwitches::BuildGlyphTable();
@@ -74,12 +100,51 @@ TEST_F(RenderName, ScaleEnlargesEveryPixel) {
     EXPECT_EQ(*png, *mdlPaint::Enlarge(BoltStrip(), 3));
 }
 
-TEST_F(RenderName, MissingBotFileWritesTheEmptyStripAndFails) {
+// A bot file that cannot be read gives no picture: an existing OUT stays as it was.
+TEST_F(RenderName, MissingBotFileWritesNothing) {
     EXPECT_EQ(Run("--render-name '" + Out("none.png") + "' '" + Out("no such.bot") + "'"), 1);
     EXPECT_NE(stderr_.find("cannot open"), std::string::npos) << stderr_;
-    std::optional<mdlPaint::RgbImage> png = ReadBack("none.png");
-    ASSERT_TRUE(png);
-    EXPECT_EQ(*png, *mdlPaint::BlackImage(240, 16));
+    EXPECT_FALSE(fs::exists(Out("none.png")));
+    const std::string bolt = CopyOfBolt("Bolt.bot");
+    // The operands swapped: OUT is the bot file, FILE the picture that is not there yet.
+    EXPECT_EQ(Run("--render-name '" + Out("Bolt.bot") + "' '" + Out("out.png") + "'"), 1);
+    EXPECT_EQ(Contents(Out("Bolt.bot")), bolt);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Bolt.bot"});
+}
+
+// OUT never names the bot file being read, by whatever spelling or link.
+TEST_F(RenderName, OutNamingTheBotFileIsRefused) {
+    const std::string bolt = CopyOfBolt("same.bot");
+    fs::create_symlink(Out("same.bot"), Out("link.bot"));
+    fs::create_hard_link(Out("same.bot"), Out("hard.bot"));
+    const std::string same = Out("same.bot");
+    const std::pair<std::string, std::string> cases[] = {
+        {same, same},
+        {same, Out("link.bot")},
+        {Out("link.bot"), same},
+        {Out("hard.bot"), same},
+        {(dir_ / "." / ".." / dir_.filename() / "same.bot").string(), same},
+        {same, "  " + same + " "},  // the spaces the viewer ignores
+    };
+    for (const auto& [out, file] : cases) {
+        EXPECT_EQ(Run("--render-name '" + out + "' '" + file + "'"), 2) << out << " " << file;
+        EXPECT_NE(stderr_.find("is the bot file itself"), std::string::npos) << stderr_;
+        EXPECT_EQ(Contents(same), bolt);
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"hard.bot", "link.bot", "same.bot"}));
+}
+
+// The picture takes the place of OUT only when it is complete: a write that fails (here the
+// file size limit of the shell, as a full disk would) leaves the old picture.
+TEST_F(RenderName, AFailedWriteLeavesTheOldPicture) {
+    ASSERT_EQ(Run("--render-name '" + Out("bolt.png") + "' '" + kBolt + "'"), 0) << stderr_;
+    const std::string old = Contents(Out("bolt.png"));
+    EXPECT_EQ(Run("--scale 32 --render-name '" + Out("bolt.png") + "' '" + kBolt + "'",
+                  "trap '' XFSZ; ulimit -f 2;"),
+              3);
+    EXPECT_NE(stderr_.find("cannot write"), std::string::npos) << stderr_;
+    EXPECT_EQ(Contents(Out("bolt.png")), old);
+    EXPECT_EQ(Names(), std::vector<std::string>{"bolt.png"});
 }
 
 TEST_F(RenderName, UnwritableOutputFails) {

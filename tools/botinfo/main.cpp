@@ -1,4 +1,6 @@
 // botinfo: what the viewer would show for a bot file, for bot authors and scripts.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,6 +13,8 @@
 #include "check.h"
 #include "format.h"
 #include "name_png.h"
+#include "open_reason.h"
+#include "replace_file.h"
 
 #ifndef KOLVANE_VERSION
 #define KOLVANE_VERSION "unknown"
@@ -22,7 +26,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitUnreadable = 1;
 constexpr int kExitWarnings = 1;  // --check: a warning, or a file that cannot be opened
 constexpr int kExitUsage = 2;
-constexpr int kExitCannotWrite = 3;
+constexpr int kExitCannotWrite = 3;  // the PNG, or standard output
 
 const char* const kUsage =
     "usage: botinfo [--json] FILE\n"
@@ -41,9 +45,11 @@ const char* const kUsage =
     "                       it to the PNG file OUT: 240 x 16 pixels\n"
     "  --scale N            with --render-name, every pixel as an N x N block (1..32)\n"
     "\n"
-    "Exit status: 0 read, 1 the file could not be opened (defaults are printed, or their\n"
-    "empty name strip written), 2 usage, 3 the PNG could not be written.\n"
-    "With --check: 0 no warnings, 1 a warning or a file that could not be opened, 2 usage.\n";
+    "Exit status: 0 read, 1 the file could not be opened (defaults are printed; with\n"
+    "--render-name nothing is written), 2 usage (also OUT naming the bot file itself),\n"
+    "3 the PNG or standard output could not be written.\n"
+    "With --check: 0 no warnings, 1 a warning or a file that could not be opened, 2 usage,\n"
+    "3 standard output could not be written.\n";
 
 int Usage(const char* problem) {
     std::fprintf(stderr, "botinfo: %s\n%s", problem, kUsage);
@@ -60,7 +66,8 @@ bool LoadBot(const std::string& path) {
     bot.FileName = path;
     std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenNamedBotFile(bot.FileName);
     if (!file) {
-        std::fprintf(stderr, "botinfo: cannot open '%s'\n", path.c_str());
+        std::fprintf(stderr, "botinfo: cannot open '%s': %s\n", path.c_str(),
+                     botinfo::WhyNotOpen(path).c_str());
         return false;
     }
     mdlBot::ReadBotStream(bot, *file);
@@ -88,14 +95,17 @@ int Check(const std::vector<std::string>& files) {
 }
 
 // Draws the name strip of the bot file into a PNG: the record is read as Show reads it.
+// Nothing is written unless the bot file was read, and never over the bot file itself.
 int RenderName(const std::string& path, const std::string& out, int scale) {
-    bool read = LoadBot(path);
+    if (botinfo::SameFile(out, mdlBot::TrimSpaces(path)))
+        return Usage(("'" + out + "' is the bot file itself; give the PNG another name").c_str());
+    if (!LoadBot(path)) return kExitUnreadable;
     std::string error;
     if (!botinfo::WriteNamePng(mdlBot::BotInfo, out, scale, error)) {
         std::fprintf(stderr, "botinfo: cannot write '%s': %s\n", out.c_str(), error.c_str());
         return kExitCannotWrite;
     }
-    return read ? kExitOk : kExitUnreadable;
+    return kExitOk;
 }
 
 // A whole number 1..kMaxScale, digits only.
@@ -107,28 +117,43 @@ std::optional<int> ScaleArgument(const std::string& text) {
     return n;
 }
 
-}  // namespace
+// A mode has done its work only once what it printed has reached standard output: a full
+// disk or a closed pipe is no success.
+int Finished(int status) {
+    const int error = std::fflush(stdout) == 0 ? 0 : errno;
+    if (error == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "botinfo: cannot write to standard output%s%s\n", error ? ": " : "",
+                 error ? std::strerror(error) : "");
+    return kExitCannotWrite;
+}
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
+    bool help = false;
+    bool version = false;
     bool json = false;
     bool check = false;
     std::optional<std::string> renderTo;
     std::optional<int> scale;
     std::vector<std::string> files;
+    std::vector<std::string> seen;  // the options given, each at most once
     bool optionsDone = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (optionsDone || a.empty() || a[0] != '-' || a == "-") {
             files.push_back(a);
-        } else if (a == "--") {
+            continue;
+        }
+        if (a == "--") {
             optionsDone = true;
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return kExitOk;
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), a) != seen.end())
+            return Usage(("'" + a + "' is given more than once").c_str());
+        seen.push_back(a);
+        if (a == "--help" || a == "-h") {
+            help = true;
         } else if (a == "--version") {
-            std::printf("botinfo (kolvane) %s\n", KOLVANE_VERSION);
-            return kExitOk;
+            version = true;
         } else if (a == "--json") {
             json = true;
         } else if (a == "--check") {
@@ -147,6 +172,15 @@ int main(int argc, char** argv) {
             return Usage(("unknown option '" + a + "'").c_str());
         }
     }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    if (version) {
+        if (args.size() != 1) return Usage("--version goes alone");
+        std::printf("botinfo (kolvane) %s\n", KOLVANE_VERSION);
+        return kExitOk;
+    }
     if (check) {
         if (json) return Usage("--check and --json do not go together");
         if (renderTo || scale) return Usage("--check and --render-name do not go together");
@@ -158,4 +192,10 @@ int main(int argc, char** argv) {
     if (json && renderTo) return Usage("--json and --render-name do not go together");
     if (renderTo) return RenderName(files[0], *renderTo, scale.value_or(1));
     return Show(files[0], json);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return Finished(Run(std::vector<std::string>(argv + 1, argv + argc)));
 }

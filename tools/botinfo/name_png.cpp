@@ -5,6 +5,7 @@
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
 #include "png_file.h"
+#include "replace_file.h"
 
 namespace botinfo {
 
@@ -25,7 +26,16 @@ bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int sca
         error = "scale out of range";
         return false;
     }
-    return pngfile::WritePng(path, *strip, error);
+    std::optional<std::string> png = pngfile::EncodePng(*strip);
+    if (!png) {
+        error = "the picture cannot be encoded as PNG";
+        return false;
+    }
+    if (std::optional<std::string> why = ReplaceFile(path, *png)) {
+        error = *why;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace botinfo

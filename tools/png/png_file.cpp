@@ -6,6 +6,26 @@
 
 namespace pngfile {
 
+std::optional<std::string> EncodePng(const mdlPaint::RgbImage& image) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
+    png.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    std::optional<std::string> bytes;
+    if (png_image_write_get_memory_size(png, size, 0, image.rgb.data(), 0, nullptr)) {
+        bytes.emplace(size, '\0');
+        if (png_image_write_to_memory(&png, bytes->data(), &size, 0, image.rgb.data(), 0, nullptr))
+            bytes->resize(size);
+        else
+            bytes.reset();
+    }
+    png_image_free(&png);
+    return bytes;
+}
+
 bool WritePng(const std::string& path, const mdlPaint::RgbImage& image, std::string& error) {
     png_image png;
     std::memset(&png, 0, sizeof png);

@@ -8,6 +8,9 @@
 
 namespace pngfile {
 
+// The bytes of image as an 8-bit RGB PNG; nothing when it cannot be encoded.
+std::optional<std::string> EncodePng(const mdlPaint::RgbImage& image);
+
 // Writes image as an 8-bit RGB PNG; false, with the reason in error, when it cannot.
 bool WritePng(const std::string& path, const mdlPaint::RgbImage& image, std::string& error);
 
