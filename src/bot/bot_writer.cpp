@@ -34,7 +34,12 @@ const FieldNames& NamesOf(const KeywordRule& k) {
     return kFieldNames[static_cast<std::size_t>(SettingOf(k))];
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string out(1, '"');
+    out += text;
+    out += '"';
+    return out;
+}
 
 std::span<const std::int16_t> CodesOf(const KeywordRule& k, const BotRecord& bot) {
     // The accessor takes a record to write into; it is only read here.
