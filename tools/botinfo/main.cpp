@@ -11,6 +11,7 @@
 #include "check.h"
 #include "format.h"
 #include "name_png.h"
+#include "write.h"
 
 #ifndef KOLVANE_VERSION
 #define KOLVANE_VERSION "unknown"
@@ -28,6 +29,7 @@ const char* const kUsage =
     "usage: botinfo [--json] FILE\n"
     "       botinfo --check FILE...\n"
     "       botinfo --render-name OUT.png [--scale N] FILE\n"
+    "       botinfo --write OUT.bot [--from FILE] [--force] [SETTING=VALUE]...\n"
     "       botinfo --help | --version\n"
     "\n"
     "Reads a Quorvel bot file as the kolvane viewer does and prints its settings.\n"
@@ -125,7 +127,10 @@ int main(int argc, char** argv) {
             optionsDone = true;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(("\n" + botinfo::WriteHelp()).c_str(), stdout);
             return kExitOk;
+        } else if (a == "--write") {
+            return botinfo::WriteCommand(args);
         } else if (a == "--version") {
             std::printf("botinfo (kolvane) %s\n", KOLVANE_VERSION);
             return kExitOk;
