@@ -27,7 +27,7 @@ ensure_packages() {
 }
 
 # The packages every build needs.
-NATIVE_PACKAGES=(g++ cmake make libgtest-dev libpng-dev)
+NATIVE_PACKAGES=(g++ cmake make libgtest-dev libpng-dev nlohmann-json3-dev)
 # What the fuzz targets need beyond that: clang with libFuzzer and the sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 

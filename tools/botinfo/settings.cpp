@@ -1,11 +1,13 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "bot/bot_writer.h"
+#include "check_words.h"
 #include "bot/keyword_table.h"
 #include "preview/color_table.h"
 
@@ -282,21 +284,27 @@ std::optional<std::string> ApplySetting(mdlBot::BotRecord& bot, std::string_view
 }
 
 std::string SettingsHelp() {
-    constexpr std::size_t kColumn = 22, kWidth = 88;
+    constexpr std::size_t kColumn = 23, kWidth = 86;
     std::string out = "Settings of --write, applied in order (a later one wins):\n";
     auto add = [&](std::string left, const std::string& text) {
         left = "  " + left;
-        left.resize(kColumn, ' ');
+        left.resize(std::max(kColumn, left.size() + 1), ' ');
         out += left + Wrapped(text, kColumn, kWidth);
     };
+    std::string firstText;
     for (const KeywordRule& k : mdlBot::kKeywordTable) {
-        const std::string key(KeyOf(k));
+        const std::string key(KeyOf(k)), what = What(mdlBot::SettingOf(k));
         if (k.kind == KeywordKind::Sequence) {
-            add(key + "=TEXT", TextTakes(k) + (k.flag ? "; empty sets it with no characters" : ""));
-            add(key + std::string(kCodesSuffix) + "=N,...", CodesTakes(k));
+            std::string text = what + ", " + (firstText.empty() ? TextTakes(k)
+                                                                : "at most " + std::to_string(k.maxCodes) +
+                                                                      " characters, written as for " + firstText);
+            if (k.flag) text += "; empty: set, with no characters";
+            add(key + "=TEXT", text);
+            add(key + std::string(kCodesSuffix) + "=N,...", what + " as " + CodesTakes(k));
+            if (firstText.empty()) firstText = key + "=";
         } else if (k.kind == KeywordKind::OneValue) {
-            add(key + (mdlBot::TakesRandom(k) ? "=COLOUR" : "=N"),
-                mdlBot::TakesRandom(k) ? "the colour" : NumberTakes(k));
+            if (mdlBot::TakesRandom(k)) add(key + "=COLOUR", what);
+            else add(key + "=N", what + ", " + NumberTakes(k));
         }
     }
     add("COLOUR", ColourTakes());
