@@ -10,7 +10,9 @@
 #include "bot/bot_reader.h"
 #include "check.h"
 #include "format.h"
+#include "glyphs/name_render.h"
 #include "name_png.h"
+#include "preview/layout.h"
 #include "write.h"
 
 #ifndef KOLVANE_VERSION
@@ -28,7 +30,7 @@ constexpr int kExitCannotWrite = 3;
 const char* const kUsage =
     "usage: botinfo [--json] FILE\n"
     "       botinfo --check FILE...\n"
-    "       botinfo --render-name OUT.png [--scale N] FILE\n"
+    "       botinfo --render-name OUT.png [--dpi D] [--scale N] FILE\n"
     "       botinfo --write OUT.bot [--from FILE] [--force] [SETTING=VALUE]...\n"
     "       botinfo --help | --version\n"
     "\n"
@@ -40,7 +42,10 @@ const char* const kUsage =
     "                       author probably meant: FILE:LINE: warning: ... (or note:),\n"
     "                       then a summary line\n"
     "  --render-name OUT    instead of printing, write the bot's name as the viewer draws\n"
-    "                       it to the PNG file OUT: 240 x 16 pixels\n"
+    "                       it to the PNG file OUT: 240 x 16 pixels at 96 DPI\n"
+    "  --dpi D              with --render-name, the strip as the viewer draws it on a\n"
+    "                       screen of D DPI (48..960; 96 unless given): 360 x 24 pixels\n"
+    "                       at 144, every glyph pixel as 3 x 3\n"
     "  --scale N            with --render-name, every pixel as an N x N block (1..32)\n"
     "\n"
     "Exit status: 0 read, 1 the file could not be opened (defaults are printed, or their\n"
@@ -90,23 +95,27 @@ int Check(const std::vector<std::string>& files) {
 }
 
 // Draws the name strip of the bot file into a PNG: the record is read as Show reads it.
-int RenderName(const std::string& path, const std::string& out, int scale) {
+int RenderName(const std::string& path, const std::string& out, int scale, int dpi) {
     bool read = LoadBot(path);
     std::string error;
-    if (!botinfo::WriteNamePng(mdlBot::BotInfo, out, scale, error)) {
+    if (!botinfo::WriteNamePng(mdlBot::BotInfo, out, scale, dpi, error)) {
         std::fprintf(stderr, "botinfo: cannot write '%s': %s\n", out.c_str(), error.c_str());
         return kExitCannotWrite;
     }
     return read ? kExitOk : kExitUnreadable;
 }
 
-// A whole number 1..kMaxScale, digits only.
-std::optional<int> ScaleArgument(const std::string& text) {
-    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos)
+// A whole number lowest..highest (at most four digits), digits only.
+std::optional<int> NumberArgument(const std::string& text, int lowest, int highest) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos)
         return std::nullopt;
     const int n = std::stoi(text);
-    if (n < 1 || n > botinfo::kMaxScale) return std::nullopt;
+    if (n < lowest || n > highest) return std::nullopt;
     return n;
+}
+
+std::string Range(int lowest, int highest) {
+    return std::to_string(lowest) + ".." + std::to_string(highest);
 }
 
 }  // namespace
@@ -117,6 +126,7 @@ int main(int argc, char** argv) {
     bool check = false;
     std::optional<std::string> renderTo;
     std::optional<int> scale;
+    std::optional<int> dpi;
     std::vector<std::string> files;
     bool optionsDone = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -138,14 +148,19 @@ int main(int argc, char** argv) {
             json = true;
         } else if (a == "--check") {
             check = true;
-        } else if (a == "--render-name" || a == "--scale") {
+        } else if (a == "--render-name" || a == "--scale" || a == "--dpi") {
             if (i + 1 == args.size()) return Usage(("'" + a + "' needs a value").c_str());
             const std::string& value = args[++i];
             if (a == "--render-name") {
                 renderTo = value;
-            } else if (!(scale = ScaleArgument(value))) {
-                return Usage(("--scale takes a whole number 1.." +
-                              std::to_string(botinfo::kMaxScale) + ", not '" + value + "'")
+            } else if (a == "--scale" && !(scale = NumberArgument(value, 1, botinfo::kMaxScale))) {
+                return Usage(("--scale takes a whole number " + Range(1, botinfo::kMaxScale) +
+                              ", not '" + value + "'")
+                                 .c_str());
+            } else if (a == "--dpi" &&
+                       !(dpi = NumberArgument(value, botinfo::kMinDpi, botinfo::kMaxDpi))) {
+                return Usage(("--dpi takes a whole number " +
+                              Range(botinfo::kMinDpi, botinfo::kMaxDpi) + ", not '" + value + "'")
                                  .c_str());
             }
         } else {
@@ -154,13 +169,23 @@ int main(int argc, char** argv) {
     }
     if (check) {
         if (json) return Usage("--check and --json do not go together");
-        if (renderTo || scale) return Usage("--check and --render-name do not go together");
+        if (renderTo || scale || dpi)
+            return Usage("--check and --render-name do not go together");
         if (files.empty()) return Usage("give at least one bot file to check");
         return Check(files);
     }
     if (files.size() != 1) return Usage("give exactly one bot file");
     if (scale && !renderTo) return Usage("--scale goes with --render-name");
+    if (dpi && !renderTo) return Usage("--dpi goes with --render-name");
     if (json && renderTo) return Usage("--json and --render-name do not go together");
-    if (renderTo) return RenderName(files[0], *renderTo, scale.value_or(1));
+    if (renderTo) {
+        const int s = scale.value_or(1), d = dpi.value_or(frmMain::kDefaultDpi);
+        if (!botinfo::NamePngFits(d, s))
+            return Usage(("the strip at " + std::to_string(d) + " DPI and scale " +
+                          std::to_string(s) + " would be larger than " +
+                          std::to_string(mdlPaint::kMaxImageSide) + " pixels")
+                             .c_str());
+        return RenderName(files[0], *renderTo, s, d);
+    }
     return Show(files[0], json);
 }
