@@ -45,8 +45,8 @@ std::optional<std::string> WhyNoFileGives(const BotRecord& bot);
 //     is set.
 //   - One value line per code of a name or QW skin, "wait;impulse N", then
 //     "wait;impulse_0", also after a full sequence: the reader consumes the line after the
-//     last code that fits whatever it holds, and a zero line there is what lets the next
-//     keyword be read.
+//     last code that fits whatever it holds, so the zero line is consumed there and the
+//     keyword after it is read as a keyword.
 //   - One value line for a colour, the skill or the skin: "wait;impulse N", and
 //     "wait;rand" for the random colour.
 //   - "wait;addbot" last, so the file's last value line is followed by a line and counts.
