@@ -10,6 +10,7 @@
 #include "check_words.h"
 #include "bot/keyword_table.h"
 #include "preview/color_table.h"
+#include "text/utf.h"
 
 namespace botinfo {
 namespace {
@@ -193,7 +194,8 @@ std::optional<std::int16_t> ColourOf(std::string_view value) {
 
 std::string Problem(std::string_view key, std::string_view value, const std::string& what,
                     const std::string& takes) {
-    std::string out = std::string(key) + "=" + std::string(value) + ": ";
+    // The value as given, as text that can be shown whatever bytes it holds.
+    std::string out = std::string(key) + "=" + mdlCommon::ValidUtf8(value) + ": ";
     if (!what.empty()) out += what + "; ";
     return out + std::string(key) + "= takes " + takes;
 }
