@@ -6,6 +6,7 @@
 #include "glyphs/name_render.h"
 #include "png_file.h"
 #include "preview/layout.h"
+#include "replace_file.h"
 
 namespace botinfo {
 
@@ -35,7 +36,16 @@ bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int sca
         error = "the picture would be too large";
         return false;
     }
-    return pngfile::WritePng(path, *strip, error);
+    std::optional<std::string> png = pngfile::EncodePng(*strip);
+    if (!png) {
+        error = "the picture cannot be encoded as PNG";
+        return false;
+    }
+    if (std::optional<std::string> why = ReplaceFile(path, *png)) {
+        error = *why;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace botinfo
