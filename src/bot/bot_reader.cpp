@@ -71,20 +71,33 @@ constexpr bool KeywordLettersComplete() {
 static_assert(KeywordLettersComplete(), "every keyword is a wait line with a listed letter");
 static_assert(std::size(kKeywords) == std::size_t(Setting::AddBot) + 1, "one keyword per setting");
 
+// A byte loop: find() would call memchr for each wait line.
+constexpr bool IsKeywordLetter(char c) {
+    for (char letter : kKeywordLetters)
+        if (c == letter) return true;
+    return false;
+}
+
 Setting SettingOf(const Keyword& k) { return static_cast<Setting>(&k - kKeywords); }
 
 const Keyword* MatchKeyword(std::string_view line) {
-    if (line.size() <= kWait.size() || kKeywordLetters.find(line[kWait.size()]) == line.npos)
-        return nullptr;
+    if (line.size() <= kWait.size() || !IsKeywordLetter(line[kWait.size()])) return nullptr;
     for (const Keyword& k : kKeywords)
-        if (BeginsWith(line, k.text)) return &k;
+        if (k.text[kWait.size()] == line[kWait.size()] && BeginsWith(line, k.text)) return &k;
     return nullptr;
 }
 
-// What a value line carries, and in which form.
+// What a value line carries, and in which form: every form but NoValue carries a number.
+// Kept as two plain fields, not an optional, so that it comes back in a register: built
+// piece by piece in memory and read back whole, it stalled the reader on every value line.
 struct Decoded {
-    std::optional<std::int16_t> value;
     ValueForm form;
+    std::int16_t number = 0;
+
+    std::optional<std::int16_t> value() const {
+        if (form == ValueForm::NoValue) return std::nullopt;
+        return number;
+    }
 };
 
 // The value of a number text: an optional sign, digits with at most one decimal point, and
@@ -114,27 +127,31 @@ Decoded NumberValue(std::string_view text) {
             else if (text[i] != '0') restOfFraction = true;
         }
     }
-    if (!anyDigit || i != text.size()) return {kNotNumeric, ValueForm::NotNumeric};
-    if (huge) return {std::nullopt, ValueForm::NoValue};
+    if (!anyDigit || i != text.size()) return {ValueForm::NotNumeric, kNotNumeric};
+    if (huge) return {ValueForm::NoValue};
 
     bool roundUp = firstFraction > 5 ||
                    (firstFraction == 5 && (restOfFraction || magnitude % 2 == 1));
     long value = (magnitude + (roundUp ? 1 : 0)) * (negative ? -1 : 1);
-    if (value < -32768 || value > 32767) return {std::nullopt, ValueForm::NoValue};
-    return {static_cast<std::int16_t>(value), ValueForm::Number};
+    if (value < -32768 || value > 32767) return {ValueForm::NoValue};
+    return {ValueForm::Number, static_cast<std::int16_t>(value)};
 }
 
-Decoded DecodeLine(std::string_view line) {
-    if (BeginsWith(line, kRand)) return {kRandomColor, ValueForm::Random};
-    if (BeginsWith(line, kImpulseZero)) return {0, ValueForm::Zero};
-    if (!BeginsWith(line, kImpulse)) return {0, ValueForm::Other};
+inline Decoded DecodeLine(std::string_view line) {
+    // starts_with on a fixed text compiles to a word compare or two.
+    if (line.starts_with(kRand)) return {ValueForm::Random, kRandomColor};
+    if (line.starts_with(kImpulseZero)) return {ValueForm::Zero, 0};
+    if (!line.starts_with(kImpulse)) return {ValueForm::Other, 0};
     // The rest is the line with its first "wait;impulse " taken out, as RemoveText gives
     // it; as the line begins with that text, it is the line from its 14th character on,
     // taken here as a view: no copy on the reader's hot path.
     std::string_view number = line.substr(kImpulse.size());
-    std::size_t space = number.find(' ');
-    if (space != std::string_view::npos) number = number.substr(0, space + 1);
-    if (number.size() > kMaxNumberText) return {std::nullopt, ValueForm::NoValue};
+    // Up to and including the first space. A byte loop: a number text is a few characters,
+    // and a call to memchr would cost more than the search.
+    std::size_t space = 0;
+    while (space < number.size() && number[space] != ' ') ++space;
+    if (space < number.size()) number = number.substr(0, space + 1);
+    if (number.size() > kMaxNumberText) return {ValueForm::NoValue};
     return NumberValue(number);
 }
 
@@ -150,13 +167,18 @@ std::optional<Setting> KeywordOf(std::string_view line) {
 
 template <bool Told>
 std::string_view WaitLine(BotFile& file, ReadObserver* observer) {
-    std::string_view line;
-    while (ReadLine(file)) {
-        line = CurrentLine(file);
-        if (BeginsWith(line, kWait)) break;
-        if constexpr (Told) observer->PassedOver(Seen(file));
+    if constexpr (!Told) {
+        // Nobody is told of the lines before the wait line: they go by in bulk.
+        return ReadLineBeginningWith(file, kWait) ? CurrentLine(file) : std::string_view{};
+    } else {
+        std::string_view line;
+        while (ReadLine(file)) {
+            line = CurrentLine(file);
+            if (BeginsWith(line, kWait)) break;
+            observer->PassedOver(Seen(file));
+        }
+        return line;
     }
-    return line;
 }
 
 // The file ended where a value line of k was looked for; line is what was read last.
@@ -180,12 +202,12 @@ bool ReadSingle(BotRecord& bot, BotFile& file, const Keyword& k, std::int16_t& v
     if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
     if (k.flag) bot.*k.flag = kTrue;
     Decoded decoded = DecodeLine(line);
-    if (decoded.value) value = *decoded.value;
+    if (std::optional<std::int16_t> v = decoded.value()) value = *v;
     std::int16_t working = value;
     value = k.limit(value);
     bot.*k.field = value;
     if constexpr (Told)
-        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value,
+        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value(),
                          working, value, ValueUse::Stored});
     return true;
 }
@@ -200,20 +222,20 @@ bool ReadSequence(BotRecord& bot, BotFile& file, const Keyword& k, std::int16_t&
     std::string_view line = WaitLine<Told>(file, observer);
     if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
     Decoded decoded = DecodeLine(line);
-    if (decoded.value) value = *decoded.value;
+    if (std::optional<std::int16_t> v = decoded.value()) value = *v;
     int count = 0;
     while (value != 0 && count < k.maxCodes) {
         codes[count++] = value;
         if constexpr (Told)
             observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form,
-                             decoded.value, value, value, ValueUse::Code, count});
+                             decoded.value(), value, value, ValueUse::Code, count});
         line = WaitLine<Told>(file, observer);
         if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
         decoded = DecodeLine(line);
-        if (decoded.value) value = *decoded.value;
+        if (std::optional<std::int16_t> v = decoded.value()) value = *v;
     }
     if constexpr (Told)
-        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value,
+        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value(),
                          value, value,
                          value == 0 ? ValueUse::EndedSequence : ValueUse::SequenceFull});
     return true;
@@ -252,7 +274,7 @@ std::string_view NextWaitLine(BotFile& file) {
 }
 
 std::optional<std::int16_t> DecodeValue(std::string_view line) {
-    return DecodeLine(line).value;
+    return DecodeLine(line).value();
 }
 
 std::string_view KeywordText(Setting setting) {
