@@ -154,13 +154,12 @@ bool ReadLine(BotFile& file) {
     // Otherwise the line is gathered into the line buffer across refills.
     file.text = file.line.get();
     for (;;) {
-        start = file.chunk.get() + file.pos;
-        std::size_t avail = file.len - file.pos;
-        cr = static_cast<const char*>(std::memchr(start, '\r', avail));
         if (!cr) {
-            Keep(file, start, avail);
+            Keep(file, start, file.len - file.pos);
             file.pos = file.len;
             if (!Refill(file)) return true;  // the last line has no line break
+            start = file.chunk.get() + file.pos;
+            cr = static_cast<const char*>(std::memchr(start, '\r', file.len - file.pos));
             continue;
         }
         Keep(file, start, static_cast<std::size_t>(cr - start));

@@ -146,11 +146,8 @@ inline Decoded DecodeLine(std::string_view line) {
     // it; as the line begins with that text, it is the line from its 14th character on,
     // taken here as a view: no copy on the reader's hot path.
     std::string_view number = line.substr(kImpulse.size());
-    // Up to and including the first space. A byte loop: a number text is a few characters,
-    // and a call to memchr would cost more than the search.
-    std::size_t space = 0;
-    while (space < number.size() && number[space] != ' ') ++space;
-    if (space < number.size()) number = number.substr(0, space + 1);
+    std::size_t space = number.find(' ');
+    if (space != std::string_view::npos) number = number.substr(0, space + 1);
     if (number.size() > kMaxNumberText) return {ValueForm::NoValue};
     return NumberValue(number);
 }

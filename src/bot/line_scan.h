@@ -5,12 +5,14 @@
 // makes every search wait for the one before it. Instead the carriage returns of a block of
 // 64 bytes are found at once, as a bit mask, and handed out one by one; the next block is
 // looked at only when one is used up. The block test uses SSE2, which every x86-64 has;
-// without it at build time a byte loop does the same.
+// without it at build time a byte loop does the same. A long line, with no line end in a
+// whole block, is left to memchr.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -31,6 +33,17 @@ public:
             if (size_ - block_ <= kBlock) return begin_ + size_;
             block_ += kBlock;
             mask_ = MaskAt(block_);
+            if (mask_ == 0) {
+                // A whole block without a line end: a long line, whose end memchr finds
+                // fastest. The masks go on from there.
+                const void* found = std::memchr(begin_ + block_, '\r', size_ - block_);
+                if (!found) {
+                    block_ = size_;
+                    return begin_ + size_;
+                }
+                block_ = static_cast<std::size_t>(static_cast<const char*>(found) - begin_);
+                mask_ = MaskAt(block_);
+            }
         }
         const char* cr = begin_ + block_ + std::countr_zero(mask_);
         mask_ &= mask_ - 1;  // handed out
