@@ -167,6 +167,7 @@ void CheckWaitLines(std::string_view text, const std::vector<std::string_view>& 
         FUZZ_CHECK(mdlBot::CurrentLine(file) == expected[line].substr(0, mdlBot::kMaxKeptLine));
         FUZZ_CHECK(file.lineCut == (expected[line].size() > mdlBot::kMaxKeptLine));
         FUZZ_CHECK(file.lineNumber == static_cast<long long>(read));
+        FUZZ_CHECK(file.editorLine == file.lineNumber);  // no line feeds are counted
         FUZZ_CHECK(mdlBot::AtEnd(file) == (read == expected.size()));
     }
     FUZZ_CHECK(!mdlBot::ReadLineBeginningWith(file, kWait));

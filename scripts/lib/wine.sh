@@ -1,10 +1,11 @@
 # The Windows side under Wine: packages, a private X display and Wine prefixes. Shared by
 # scripts/test, scripts/view and scripts/bench-startup; needs common.sh.
 
-# The cross compilers, Wine (with its own fonts, for the title bar's buttons), a display
-# without a screen, a stand-in for Verdana, GoogleTest's sources and the screenshot tool.
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 wine64 wine fonts-wine xvfb fonts-dejavu-core
-                  libgtest-dev imagemagick)
+# The cross compilers and zlib for them (botinfo.exe's PNG), Wine (with its own fonts, for
+# the title bar's buttons), a display without a screen, a stand-in for Verdana,
+# GoogleTest's sources and the screenshot tool.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine fonts-wine xvfb
+                  fonts-dejavu-core libgtest-dev nlohmann-json3-dev imagemagick)
 
 # No Mono or Gecko install dialogs (they would block for good), and no Linux desktop files
 # or MIME types made from the file types our program registers.
@@ -42,7 +43,6 @@ stop_xvfb() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=
-WINE_LOG=/dev/null
 }
 
 # use_prefix DIR: every later wine command works in the Wine prefix DIR; the output of
@@ -52,10 +52,15 @@ use_prefix() {
     WINE_LOG="$(dirname "$1")/wine.log"
 }
 
-# wine_reg KEY NAME TYPE DATA: sets one registry value in the prefix.
+# wine_reg KEY NAME TYPE DATA: sets one registry value in the prefix. Right after wineboot,
+# while Wine's services are still settling, a first try can fail: it gets three.
 wine_reg() {
-    wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >>"$WINE_LOG" 2>&1 \
-        || die "wine reg add $1 $2 failed (see $WINE_LOG)"
+    local try
+    for try in 1 2 3; do
+        wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >>"$WINE_LOG" 2>&1 && return 0
+        sleep 1
+    done
+    die "wine reg add $1 $2 failed (see $WINE_LOG)"
 }
 
 # boot_prefix: makes the prefix (or brings it up to date). The helpers' output goes to a

@@ -2,9 +2,8 @@
 //
 // A line ends at a carriage return, or at a carriage return followed by a line feed; a
 // line feed alone is part of the line. Memory does not grow with the input: of each line
-// only its first kMaxKeptLine characters are kept, the rest is passed over. That prefix
-// decides every reading of a line ("wait;impulse " plus a number text of up to 32,768
-// characters, which is enough to tell a number text longer than 32,767 characters).
+// only its first kMaxKeptLine characters are kept, the rest is passed over; the file is read
+// in chunks of kReadChunk bytes (both in bot_format.h, with why they have their values).
 #pragma once
 
 #include <cstddef>
@@ -14,12 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "bot/bot_format.h"
 #include "bot/line_scan.h"
 
 namespace mdlBot {
-
-constexpr std::size_t kMaxKeptLine = 13 + 32768;
-constexpr std::size_t kReadChunk = 64 * 1024;
 
 // Where the bytes come from: fills buf with up to size bytes and returns how many it gave;
 // 0 means the end of the input (a read error counts as the end).
@@ -43,6 +40,12 @@ struct BotFile {
     std::size_t lineLength = 0;    // characters kept, at most kMaxKeptLine
     bool lineCut = false;          // the line was longer than what was kept
     long long lineNumber = 0;      // 1 for the file's first line
+
+    // For tools that point an author at a line in an editor, where a line feed alone ends a
+    // line too. Set countLineFeeds before the first read; the reading itself is the same.
+    bool countLineFeeds = false;
+    long long editorLine = 0;  // the editor's number of the line the current line begins on
+    long long lineFeeds = 0;   // line feeds in the current line, counted with countLineFeeds
 };
 
 // Opens path for reading; nullptr when it cannot be opened (a folder, a path holding a NUL).
@@ -51,6 +54,10 @@ std::unique_ptr<BotFile> OpenBotFile(const std::string& path);
 
 // A bot file over bytes in memory (they must outlive the file), for tests and tools.
 std::unique_ptr<BotFile> BotFileFromText(std::string_view text);
+
+// The bytes read from the source and not yet taken as lines: at the start of a file after
+// AtEnd, its first bytes (up to kReadChunk).
+std::string_view Ahead(const BotFile& file);
 
 // True when no byte is left to read.
 bool AtEnd(BotFile& file);
@@ -83,24 +90,29 @@ inline void LendLine(BotFile& file, const char* start, WholeLine line) {
 
 // Passes over the whole lines in the chunk that do not begin with head and lends out the
 // first that does. False when it comes to a line that does not lie whole in the chunk, or
-// to the chunk's end, first.
+// to the chunk's end, first; and always when the file counts line feeds, which goes line
+// by line.
 inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
+    if (file.countLineFeeds) return false;
     const char* const chunkEnd = file.chunk.get() + file.len;
     const char* start = file.chunk.get() + file.pos;
     CarriageReturns carriageReturns(start, chunkEnd);
     long long lines = 0;  // a count of its own, which stays in a register
+    bool found = false;
     while (std::optional<WholeLine> line = WholeLineTo(carriageReturns.Next(), chunkEnd)) {
         ++lines;
         if (std::string_view(start, line->end - start).starts_with(head)) {
             LendLine(file, start, *line);
-            file.lineNumber += lines;
-            return true;
+            found = true;
+            break;
         }
         start = line->next;
     }
-    file.pos = static_cast<std::size_t>(start - file.chunk.get());
+    if (!found) file.pos = static_cast<std::size_t>(start - file.chunk.get());
+    // Without counted line feeds an editor numbers the lines as the file does.
     file.lineNumber += lines;
-    return false;
+    file.editorLine += lines;
+    return found;
 }
 
 // Goes on from a line that does not lie whole in the chunk; false when nothing is left.

@@ -52,10 +52,11 @@ TEST(CarriageReturns, FindsEveryOneInOrder) {
 }
 
 // Compares ReadLineBeginningWith with ReadLine one line at a time, call by call: the line,
-// its number, whether it was cut and whether the file is at its end.
-void ExpectSameAsLineByLine(std::string_view text, std::string_view head) {
+// its numbers, whether it was cut and whether the file is at its end.
+void ExpectSameAsLineByLine(std::string_view text, std::string_view head, bool countLineFeeds) {
     auto fast = mdlBot::BotFileFromText(text);
     auto slow = mdlBot::BotFileFromText(text);
+    fast->countLineFeeds = slow->countLineFeeds = countLineFeeds;
     for (int call = 0;; ++call) {
         bool slowRead = false;
         while (mdlBot::ReadLine(*slow)) {
@@ -66,9 +67,15 @@ void ExpectSameAsLineByLine(std::string_view text, std::string_view head) {
         if (!slowRead) return;
         ASSERT_EQ(mdlBot::CurrentLine(*fast), mdlBot::CurrentLine(*slow)) << "call " << call;
         ASSERT_EQ(fast->lineNumber, slow->lineNumber) << "call " << call;
+        ASSERT_EQ(fast->editorLine, slow->editorLine) << "call " << call;
         ASSERT_EQ(fast->lineCut, slow->lineCut) << "call " << call;
         ASSERT_EQ(mdlBot::AtEnd(*fast), mdlBot::AtEnd(*slow)) << "call " << call;
     }
+}
+
+// The same with and without the line feeds counted for an editor.
+void ExpectSameAsLineByLine(std::string_view text, std::string_view head) {
+    for (bool countLineFeeds : {false, true}) ExpectSameAsLineByLine(text, head, countLineFeeds);
 }
 
 TEST(ReadLineBeginningWith, GoesLikeReadLineThroughTheReaderCases) {

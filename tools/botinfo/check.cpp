@@ -2,97 +2,34 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "bot/bot_file.h"
+#include "bot/bot_format.h"
 #include "bot/bot_reader.h"
-#include "format.h"
+#include "bot/keyword_table.h"
+#include "check_words.h"
 #include "glyphs/glyph_table.h"
+#include "open_reason.h"
 
 namespace botinfo {
 namespace {
 
 using mdlBot::EndReason;
 using mdlBot::EndSeen;
+using mdlBot::KeywordKind;
 using mdlBot::LineSeen;
+using mdlBot::RuleOf;
 using mdlBot::Setting;
 using mdlBot::ValueForm;
 using mdlBot::ValueSeen;
 using mdlBot::ValueUse;
 
-constexpr std::size_t kShownText = 40;  // characters of a line quoted in a message
 // Findings kept per file; beyond that they are only counted, so that memory stays bounded
 // however broken a file is.
 constexpr std::size_t kMaxFindings = 1000;
 
-// ---- Words ----------------------------------------------------------------------------
-
-std::string What(Setting s) {
-    switch (s) {
-        case Setting::Name: return "the name";
-        case Setting::Shirt: return "the shirt colour";
-        case Setting::Pants: return "the pants colour";
-        case Setting::TeamShirt: return "the team shirt colour";
-        case Setting::TeamPants: return "the team pants colour";
-        case Setting::Skin: return "the skin";
-        case Setting::QWSkin: return "the QW skin";
-        case Setting::Skill: return "the skill";
-        case Setting::AddBot: return "the end of the bot";
-    }
-    return {};
-}
-
-bool IsColour(Setting s) { return s >= Setting::Shirt && s <= Setting::TeamPants; }
-bool IsSequence(Setting s) { return s == Setting::Name || s == Setting::QWSkin; }
-int MaxCodes(Setting s) { return s == Setting::Name ? mdlBot::kNameLength : mdlBot::kQWSkinLength; }
-
-std::string Quoted(std::string_view text, bool cut = false) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < kShownText; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 32 || c >= 127) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (cut || text.size() > kShownText) out += "...";
-    return out + "\"";
-}
-
-std::string KeywordQuoted(Setting s) { return Quoted(mdlBot::KeywordText(s)); }
-
-std::string OnLine(long long line) { return "on line " + std::to_string(line); }
-
-std::string Plural(long long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string Ordinal(int n) {
-    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th"
-                         : n % 10 == 1                   ? "st"
-                         : n % 10 == 2                   ? "nd"
-                         : n % 10 == 3                   ? "rd"
-                                                         : "th";
-    return std::to_string(n) + suffix;
-}
-
-// A code as a bot author reads it: the number, and for the name the character shown.
-std::string CodeText(Setting s, std::int16_t code) {
-    std::string out = "code " + std::to_string(code);
-    if (s == Setting::Name && mdlSwitches::GlyphFor(code) != mdlSwitches::kNoGlyph)
-        out += ", \"" + ConsoleCharacter(code) + "\"";
-    return out;
-}
+KeywordKind KindOf(Setting s) { return RuleOf(s).kind; }
 
 // ---- Lines that look like keywords ----------------------------------------------------
 
@@ -126,10 +63,6 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-constexpr Setting kAllSettings[] = {Setting::Name,      Setting::Shirt, Setting::Pants,
-                                    Setting::TeamShirt, Setting::TeamPants, Setting::Skin,
-                                    Setting::QWSkin,    Setting::Skill, Setting::AddBot};
-
 struct Meant {
     std::vector<Setting> keywords;
     bool otherCase = false;  // the line begins with a keyword, in other letters
@@ -139,35 +72,62 @@ struct Meant {
 // other letters, or else those its first word is at most two typing errors away from.
 Meant MeantKeywords(std::string_view line) {
     std::string lower = Lowered(WithoutLeadingBlanks(line));
-    for (Setting s : kAllSettings)
-        if (lower.starts_with(mdlBot::KeywordText(s))) return {{s}, true};
+    for (const mdlBot::KeywordRule& k : mdlBot::kKeywordTable)
+        if (lower.starts_with(k.text)) return {{mdlBot::SettingOf(k)}, true};
     std::string_view head = lower;
     if (std::size_t equals = head.find('='); equals != head.npos) head = head.substr(0, equals + 1);
     else head = head.substr(0, head.find_first_of(" \t"));
     Meant meant;
     std::size_t best = 3;
-    for (Setting s : kAllSettings) {
-        std::size_t d = EditDistance(head, mdlBot::KeywordText(s));
+    for (const mdlBot::KeywordRule& k : mdlBot::kKeywordTable) {
+        std::size_t d = EditDistance(head, k.text);
         if (d < best) meant.keywords.clear(), best = d;
-        if (d == best) meant.keywords.push_back(s);
+        if (d == best) meant.keywords.push_back(mdlBot::SettingOf(k));
     }
     return meant;
 }
 
-std::string OneOf(const std::vector<Setting>& keywords) {
-    std::string out;
-    for (std::size_t i = 0; i < keywords.size(); ++i) {
-        if (i) out += i + 1 == keywords.size() ? " or " : ", ";
-        out += KeywordQuoted(keywords[i]);
+// ---- How the file is saved -------------------------------------------------------------
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// How a file was saved, as its first bytes tell; the viewer reads bytes, one a character.
+struct Saved {
+    enum class As { Plain, Utf8WithBom, Utf16 } as = As::Plain;
+    bool bigEndian = false;  // UTF-16: big endian
+    bool bom = false;        // UTF-16: with its byte-order mark
+};
+
+// Byte pairs looked at for UTF-16 without a byte-order mark.
+constexpr std::size_t kSniffedPairs = 32;
+
+// What a file's first bytes tell of how it was saved.
+Saved SavedAs(std::string_view head) {
+    if (head.starts_with(kUtf8Bom)) return {Saved::As::Utf8WithBom};
+    if (head.starts_with("\xFF\xFE")) return {Saved::As::Utf16, false, true};
+    if (head.starts_with("\xFE\xFF")) return {Saved::As::Utf16, true, true};
+    // Without a mark, UTF-16 shows as a NUL byte beside each ASCII character: after it
+    // (little endian) or before it (big endian), in three pairs of four at least.
+    std::size_t pairs = std::min(head.size() / 2, kSniffedPairs);
+    std::size_t little = 0, big = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const auto a = static_cast<unsigned char>(head[2 * i]);
+        const auto b = static_cast<unsigned char>(head[2 * i + 1]);
+        if (a != 0 && a < 0x80 && b == 0) ++little;
+        if (a == 0 && b != 0 && b < 0x80) ++big;
     }
-    return out;
+    if (pairs >= 2 && little * 4 >= pairs * 3) return {Saved::As::Utf16, false, false};
+    if (pairs >= 2 && big * 4 >= pairs * 3) return {Saved::As::Utf16, true, false};
+    return {};
 }
+
+bool GivesNoValue(ValueForm form) { return form == ValueForm::NoValue || form == ValueForm::TooLong; }
 
 // ---- The checker ----------------------------------------------------------------------
 
 // Value lines that reach the place of a keyword, one after the other, and why they do.
 struct StrayRun {
-    enum class Cause { None, Swallowed, Unrecognised, Overflow } cause = Cause::None;
+    enum class Cause { None, Swallowed, Unrecognised, Overflow, HiddenByBom } cause = Cause::None;
     long long causeLine = 0;  // the swallowed or unrecognised line; the dropped code's line
     Setting setting{};        // the swallowed keyword; the sequence that overflowed
     long long keywordLine = 0;  // Overflow: where that sequence began
@@ -175,60 +135,73 @@ struct StrayRun {
     long long first = 0, last = 0, lines = 0;  // the value lines passed over
 };
 
+// Every line a finding names is the line an editor shows, where a line feed alone ends a
+// line too (LineSeen::editorLine); the reader's own count is only used to tell whether the
+// whole file is one line.
 class Checker : public mdlBot::ReadObserver {
 public:
+    explicit Checker(Saved saved) : saved_(saved) {}
+
     void PassedOver(const LineSeen& l) override {
         Saw(l);
-        std::string_view trimmed = WithoutLeadingBlanks(l.text);
-        if (!Lowered(trimmed.substr(0, 5)).starts_with("wait;")) return;
+        std::string_view text = l.text;
+        if (l.number == 1 && saved_.as == Saved::As::Utf8WithBom) {
+            text.remove_prefix(kUtf8Bom.size());
+            if (text.starts_with(mdlBot::kWaitText)) return HiddenByBom(l, text);
+        }
+        std::string_view trimmed = WithoutLeadingBlanks(text);
+        std::string_view wait = trimmed.substr(0, mdlBot::kWaitText.size());
+        if (Lowered(wait) != mdlBot::kWaitText) return;
         FlushRun();
-        bool blanks = trimmed.size() != l.text.size();
+        bool blanks = trimmed.size() != text.size();
         std::string message = blanks ? "this line begins with blanks"
-                                     : "this line begins with " + Quoted(trimmed.substr(0, 5));
-        message += ", so it is passed over: only lines that begin with \"wait;\" in small "
-                   "letters are read";
+                                     : "this line begins with " + Quoted(wait);
+        message += ", so it is passed over: only lines that begin with " +
+                   Quoted(mdlBot::kWaitText) + " in small letters are read";
         Meant meant = MeantKeywords(trimmed);
         if (!meant.otherCase && !meant.keywords.empty())
             message += "; did you mean " + OneOf(meant.keywords) + "?";
         else
             message += "; write " + Quoted(Lowered(trimmed), l.cut);
-        Add(l.number, Severity::Warning, message);
-        if (!meant.keywords.empty()) pending_ = {StrayRun::Cause::Unrecognised, l.number};
+        Add(l.editorLine, Severity::Warning, message);
+        if (!meant.keywords.empty()) pending_ = {StrayRun::Cause::Unrecognised, l.editorLine};
     }
 
     void Keyword(const LineSeen& l, Setting s) override {
         Saw(l);
         FlushRun();
-        keywordLine_ = l.number;
+        keywordLine_ = l.editorLine;
         codes_ = 0;
-        if (s == Setting::AddBot) {
-            addBotLine_ = l.number;
+        if (KindOf(s) == KeywordKind::End) {
+            addBotLine_ = l.editorLine;
         } else {
             ++settings_;
         }
         std::string_view rest = l.text.substr(mdlBot::KeywordText(s).size());
         if (Blank(rest)) return;
-        if (s == Setting::AddBot) {
-            Add(l.number, Severity::Note, "the text " + Quoted(rest, l.cut) +
-                                              " after \"wait;addbot\" is ignored");
+        if (KindOf(s) == KeywordKind::End) {
+            Add(l.editorLine, Severity::Note, "the text " + Quoted(rest, l.cut) + " after " +
+                                              KeywordQuoted(s) + " is ignored");
             return;
         }
+        bool sequence = KindOf(s) == KeywordKind::Sequence;
         std::string message = "the text " + Quoted(rest, l.cut) + " after " + KeywordQuoted(s) +
                               " is ignored: " +
-                              (IsSequence(s) ? "the characters come from the value lines after "
-                                               "it, one \"wait;impulse\" line per character"
-                                             : "the value comes from the next wait line");
-        if (!IsSequence(s) && rest.find_first_not_of("+-0123456789") == rest.npos)
-            message += "; write it on a line of its own: \"wait;impulse " + std::string(rest) + "\"";
-        Add(l.number, Severity::Warning, message);
+                              (sequence ? "the characters come from the value lines after it, "
+                                          "one " + ImpulseQuoted() + " line per character"
+                                        : "the value comes from the next wait line");
+        if (!sequence && rest.find_first_not_of("+-0123456789") == rest.npos)
+            message += "; write it on a line of its own: \"" + std::string(mdlBot::kImpulseText) +
+                       std::string(rest) + "\"";
+        Add(l.editorLine, Severity::Warning, message);
     }
 
     void Stray(const LineSeen& l, ValueForm form) override {
         Saw(l);
         if (form != ValueForm::Other) {
             if (run_.cause == StrayRun::Cause::None && run_.lines == 0) run_ = pending_;
-            if (run_.lines++ == 0) run_.first = l.number;
-            run_.last = l.number;
+            if (run_.lines++ == 0) run_.first = l.editorLine;
+            run_.last = l.editorLine;
             return;
         }
         FlushRun();
@@ -239,17 +212,17 @@ public:
             message += "keywords are in small letters: write " + KeywordQuoted(meant.keywords[0]);
         else
             message += "did you mean " + OneOf(meant.keywords) + "?";
-        message += meant.keywords == std::vector{Setting::AddBot}
-                       ? "), so it does not end the bot"
+        bool end = meant.keywords.size() == 1 && KindOf(meant.keywords[0]) == KeywordKind::End;
+        message += end ? "), so it does not end the bot"
                        : "), so it is passed over, and so is the value line after it";
-        Add(l.number, Severity::Warning, message);
-        pending_ = {StrayRun::Cause::Unrecognised, l.number};
+        Add(l.editorLine, Severity::Warning, message);
+        pending_ = {StrayRun::Cause::Unrecognised, l.editorLine};
     }
 
     void Value(const ValueSeen& v) override {
         Saw(v.line);
         FlushRun();
-        if (v.lineKeyword) return Swallowed(v);
+        if (v.lineKeyword) return KeywordAsValue(v.line, v.setting, *v.lineKeyword, v.stored);
         switch (v.use) {
             case ValueUse::Stored: return Single(v);
             case ValueUse::Code: return Code(v);
@@ -262,21 +235,14 @@ public:
         if (e.line.number > 0) Saw(e.line);
         FlushRun();
         end_ = e.reason;
-        if (e.reason == EndReason::LastLineNotUsed) {
-            std::string lost = IsSequence(*e.setting)
-                                   ? "its character is not part of " + What(*e.setting)
-                                   : What(*e.setting) + " is not set";
-            Add(e.line.number, Severity::Warning,
-                "this value line of " + KeywordQuoted(*e.setting) + " " + OnLine(keywordLine_) +
-                    " is the file's last line, so it is not used: " + lost +
-                    "; put a line after it, such as \"wait;addbot\"");
+        if (e.reason == EndReason::LastLineNotUsed && e.lineKeyword) {
+            KeywordAsValue(e.line, *e.setting, *e.lineKeyword, std::nullopt);
+        } else if (e.reason == EndReason::LastLineNotUsed) {
+            LastLineNotUsed(e.line, *e.setting);
         } else if (e.reason == EndReason::NoValueLine && codes_ == 0) {
-            std::string effect = *e.setting == Setting::QWSkin ? "the QW skin is set, but empty"
-                                 : *e.setting == Setting::Name ? "the name stays empty"
-                                                               : What(*e.setting) + " is not set";
             Add(keywordLine_, Severity::Warning,
                 KeywordQuoted(*e.setting) + " has no value line after it before the file ends: " +
-                    effect);
+                    NothingReadText(*e.setting));
         }
     }
 
@@ -286,10 +252,11 @@ public:
         std::string lines = count == 1 ? "this wait line comes"
                                        : "these " + std::to_string(count) + " wait lines, up to line " +
                                              std::to_string(last) + ", come";
+        std::string addBot = KeywordQuoted(Setting::AddBot);
         Add(first, Severity::Warning,
-            lines + " after \"wait;addbot\" " + OnLine(addBotLine_) + " and " +
-                (count == 1 ? "is" : "are") +
-                " not read: the viewer shows the bot up to its first \"wait;addbot\"");
+            lines + " after " + addBot + " " + OnLine(addBotLine_) + " and " +
+                (count == 1 ? "is" : "are") + " not read: the viewer shows the bot up to its first " +
+                addBot);
     }
 
     bool EndedAtAddBot() const { return end_ == EndReason::AddBot; }
@@ -301,19 +268,26 @@ public:
                                 Plural(moreWarnings_ + moreNotes_, "more finding", "more findings") +
                                     " (" + Plural(moreWarnings_, "warning", "warnings") +
                                     ") after the first " + std::to_string(kMaxFindings) +
-                                    " are not shown"});
+                                    " are not shown",
+                                moreWarnings_, moreNotes_});
         return findings;
     }
 
 private:
     // The findings in the order of the file's lines, those for the whole file last.
     std::vector<Finding> Sorted() {
-        if (settings_ == 0) {
-            Add(0, Severity::Warning,
-                "the file sets nothing: no line in it begins with a keyword such as \"wait;name=\"");
-        } else if (end_ != EndReason::AddBot) {
-            std::string message = "the bot is not ended by a line \"wait;addbot\" where a keyword "
-                                  "is expected; a bot description ends with one";
+        // A line feed without a carriage return that joins the whole file into one line says
+        // all there is to say of the file.
+        bool wholeFile = !lfLines_.empty() && lfLines_.front() == 1 && lastLine_ == 1;
+        // What the file's encoding hides is its consequence, told as a note.
+        bool hidden = saved_.as == Saved::As::Utf16 || hiddenKeyword_;
+        if (!wholeFile && settings_ == 0) {
+            Add(0, hidden ? Severity::Note : Severity::Warning,
+                "the file sets nothing: no line in it begins with a keyword such as " +
+                    KeywordQuoted(Setting::Name));
+        } else if (!wholeFile && end_ != EndReason::AddBot) {
+            std::string message = "the bot is not ended by a line " + KeywordQuoted(Setting::AddBot) +
+                                  " where a keyword is expected; a bot description ends with one";
             if (swallowedAddBot_)
                 message += " (the one " + OnLine(swallowedAddBot_) + " was read as a value)";
             Add(0, Severity::Warning, message);
@@ -321,15 +295,9 @@ private:
         std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
             return (a.line == 0 ? LLONG_MAX : a.line) < (b.line == 0 ? LLONG_MAX : b.line);
         });
-        if (lfLines_.empty()) return findings_;
-
-        // What a line feed without a carriage return joins is one line to the viewer; what
-        // else that line seems to do follows from it and is left unsaid.
-        bool wholeFile = lfLines_.front() == 1 && lastLine_ == 1;
-        std::erase_if(findings_, [&](const Finding& f) {
-            return std::find(lfLines_.begin(), lfLines_.end(), f.line) != lfLines_.end() ||
-                   (wholeFile && f.line == 0);
-        });
+        if (saved_.as == Saved::As::Utf16)
+            findings_.insert(findings_.begin(),
+                             {1, Severity::Warning, Utf16Text(saved_.bigEndian, saved_.bom)});
         for (long long line : lfLines_) {
             std::string message =
                 wholeFile ? "the lines of this file end in a line feed (LF) alone, so the viewer "
@@ -346,13 +314,19 @@ private:
 
     void Saw(const LineSeen& l) {
         lastLine_ = std::max(lastLine_, l.number);
-        bool known = !lfLines_.empty() && lfLines_.back() == l.number;
+        // A UTF-16 file's line feeds are told once, as UTF-16.
+        if (saved_.as == Saved::As::Utf16) return;
+        bool known = !lfLines_.empty() && lfLines_.back() == l.editorLine;
         if (known || l.text.find('\n') == l.text.npos) return;
-        if (lfLines_.size() < kMaxFindings) lfLines_.push_back(l.number);
+        if (lfLines_.size() < kMaxFindings) lfLines_.push_back(l.editorLine);
         else ++moreWarnings_;
     }
 
-    void Add(long long line, Severity severity, std::string message) {
+    // What a line feed without a carriage return joins is one line to the viewer; what else
+    // that line seems to do follows from it and is left unsaid, unless evenOnLfLine.
+    void Add(long long line, Severity severity, std::string message, bool evenOnLfLine = false) {
+        if (!evenOnLfLine && line > 0 && std::binary_search(lfLines_.begin(), lfLines_.end(), line))
+            return;
         if (findings_.size() < kMaxFindings) findings_.push_back({line, severity, std::move(message)});
         else ++(severity == Severity::Note ? moreNotes_ : moreWarnings_);
     }
@@ -363,50 +337,86 @@ private:
         return i;
     }
 
-    // A keyword line where a value line belongs: read as the value 0.
-    void Swallowed(const ValueSeen& v) {
-        Setting k = *v.lineKeyword;
-        std::string owner = What(v.setting) + " from line " + std::to_string(keywordLine_);
+    // A keyword line where a value line belongs: read as the value 0, or, as the file's last
+    // line (stored is then empty), not used at all.
+    void KeywordAsValue(const LineSeen& line, Setting owner, Setting k,
+                        std::optional<std::int16_t> stored) {
+        const bool last = !stored;
+        const std::string from = What(owner) + " from line " + std::to_string(keywordLine_);
+        const std::string notUsed = "; it is the file's last line, so it is not used";
         std::string message = KeywordQuoted(k);
         std::string fix;
-        if (IsSequence(v.setting) && codes_ == 0) {
-            message += " stands where the first character of " + owner +
-                       " belongs, so it is read as 0, which ends " + What(v.setting) + " at once";
-            fix = "put the characters of " + What(v.setting) + " first";
-        } else if (IsSequence(v.setting)) {
-            message += " ends " + owner + ", which has no zero line";
-            fix = "end " + What(v.setting) + " with a line \"wait;impulse_0\"";
+        bool sequence = KindOf(owner) == KeywordKind::Sequence;
+        if (sequence && codes_ == 0) {
+            message += " stands where the first character of " + from + " belongs";
+            message += last ? notUsed + ": " + NothingReadText(owner)
+                            : ", so it is read as 0, which ends " + What(owner) + " at once";
+            fix = "put the characters of " + What(owner) + " first";
+        } else if (sequence) {
+            message += last ? " stands where the next character of " + from +
+                                  " belongs, as it has no zero line" + notUsed
+                            : " ends " + from + ", which has no zero line";
+            fix = "end " + What(owner) + " with a line " + Quoted(mdlBot::kImpulseZeroText);
         } else {
-            message += " stands where the value line of " + KeywordQuoted(v.setting) + " " +
-                       OnLine(keywordLine_) + " belongs, so it is read as that value (0): " +
-                       What(v.setting) + " becomes " + std::to_string(v.stored);
-            fix = "give " + KeywordQuoted(v.setting) + " its value line first";
+            message += " stands where the value line of " + KeywordQuoted(owner) + " " +
+                       OnLine(keywordLine_) + " belongs, so it is read as that value";
+            message += last ? notUsed + ": " + What(owner) + " is not set"
+                            : " (0): " + What(owner) + " becomes " + std::to_string(*stored);
+            fix = "give " + KeywordQuoted(owner) + " its value line first";
         }
-        if (k == Setting::AddBot) {
-            message += ", and \"wait;addbot\" does not end the bot here: the reading goes on";
-            swallowedAddBot_ = v.line.number;
+        if (KindOf(k) == KeywordKind::End) {
+            message += ", and " + KeywordQuoted(k) + " does not end the bot here";
+            if (!last) message += ": the reading goes on";
+            swallowedAddBot_ = line.editorLine;
         } else {
             message += ", and " + What(k) + " is not read";
-            pending_ = {StrayRun::Cause::Swallowed, v.line.number, k};
+            if (!last) pending_ = {StrayRun::Cause::Swallowed, line.editorLine, k};
         }
-        Add(v.line.number, Severity::Warning, message + "; " + fix);
+        Add(line.editorLine, Severity::Warning, message + "; " + fix, last);
+    }
+
+    // A value line that is the file's last line: the reading ends without using it. A line
+    // feed alone at its end, which an editor shows as a line end, is named.
+    void LastLineNotUsed(const LineSeen& line, Setting s) {
+        bool lineFeed = line.text.find('\n') != line.text.npos;
+        std::string lost = KindOf(s) == KeywordKind::Sequence
+                               ? "its character is not part of " + What(s)
+                               : What(s) + " is not set";
+        Add(line.editorLine, Severity::Warning,
+            "this value line of " + KeywordQuoted(s) + " " + OnLine(keywordLine_) +
+                " is the file's last line" +
+                (lineFeed ? " to the viewer, as a line feed (LF) alone does not end a line" : "") +
+                ", so it is not used: " + lost + "; " + (lineFeed ? "end it with CR LF and " : "") +
+                "put a line after it, such as " + KeywordQuoted(Setting::AddBot),
+            true);
+    }
+
+    // The first line of a file that begins with a UTF-8 byte-order mark: text is the line
+    // after the mark, a wait line that the mark keeps the viewer from reading.
+    void HiddenByBom(const LineSeen& l, std::string_view text) {
+        FlushRun();
+        Add(l.editorLine, Severity::Warning, ByteOrderMarkText(Quoted(text, l.cut)));
+        hiddenKeyword_ = mdlBot::KeywordOf(text).has_value();
+        pending_ = {StrayRun::Cause::HiddenByBom, l.editorLine};
     }
 
     // Why a value line does not carry what it seems to, or "" when it carries a number.
     static std::string Cause(const ValueSeen& v) {
+        const std::string noValue = ", so the line gives no value and the previous value line's value, " +
+                                    std::to_string(v.working) + ", is used instead";
         switch (v.form) {
             case ValueForm::NotNumeric:
-                return Quoted(v.line.text, v.line.cut) +
-                       " carries no number (write \"wait;impulse\", one space and a number), so "
-                       "it counts as 32";
+                return NotNumericText(v.line.text, v.line.cut) + ", so it counts as " +
+                       std::to_string(mdlBot::kNotNumericValue);
             case ValueForm::NoValue:
-                return "the number in this line is too large (it must lie in -32768..32767), so "
-                       "the line gives no value and the previous value line's value, " +
-                       std::to_string(v.working) + ", is used instead";
+                return "the number in this line is too large (it must lie in " + NumberRangeText() +
+                       ")" + noValue;
+            case ValueForm::TooLong:
+                return "the number in this line is too long (its text has more than " +
+                       std::to_string(mdlBot::kMaxNumberText) + " characters)" + noValue;
             case ValueForm::Other:
-                return Quoted(v.line.text, v.line.cut) +
-                       " is no value line (those are \"wait;impulse\" and a number, "
-                       "\"wait;impulse_0\" and \"wait;rand\"), so it counts as 0";
+                return Quoted(v.line.text, v.line.cut) + " is no value line (those are " +
+                       ValueLinesText() + "), so it counts as 0";
             default:
                 return {};
         }
@@ -416,48 +426,40 @@ private:
         std::string cause = Cause(v);
         std::string effect;
         Setting s = v.setting;
-        std::string value = std::to_string(v.working);
-        if (v.stored != v.working) {
-            if (IsColour(s))
-                effect = "the colour " + value + " is above 14 and becomes 14, a random colour "
-                         "(the colours are 0 to 13; 14 or \"wait;rand\" is random)";
-            else
-                effect = What(s) + " " + value + " is " +
-                         (v.stored < v.working ? "above " : "below ") + std::to_string(v.stored) +
-                         " and becomes " + std::to_string(v.stored) +
-                         (s == Setting::Skin ? " (skins are 0 to 254)" : " (skills are 0 to 200)");
-        } else if (IsColour(s) && v.stored < 0) {
-            effect = "the colour " + value + " is none of 0 to 14: it is stored as it stands, "
-                     "and the viewer shows \"Not Used\" for it";
-        }
+        if (v.stored != v.working)
+            effect = LimitedText(s, v.working, v.stored);
+        else if (IsColour(s) && (v.stored < 0 || v.stored > mdlBot::kRandomColor))
+            effect = NoColourText(v.stored);
         if (v.form == ValueForm::Random && !IsColour(s))
-            Add(v.line.number, Severity::Note,
-                "\"wait;rand\" is the number 14 here: only colours have a random value, so " +
-                    What(s) + " becomes 14");
+            Add(v.line.editorLine, Severity::Note,
+                Quoted(mdlBot::kRandText) + " is the number " + std::to_string(mdlBot::kRandValue) +
+                    " here: only colours have a random value, so " + What(s) + " becomes " +
+                    std::to_string(v.stored));
         if (cause.empty() && effect.empty()) return;
         std::string message = cause;
         if (!effect.empty()) message += (message.empty() ? "" : "; ") + effect;
         else message += ": " + What(s) + " becomes " + std::to_string(v.stored);
-        Add(v.line.number, Severity::Warning, message);
+        Add(v.line.editorLine, Severity::Warning, message);
     }
 
     void Code(const ValueSeen& v) {
         ++codes_;
         std::string character = Ordinal(v.code) + " character of " + What(v.setting);
         if (v.form == ValueForm::NotNumeric)
-            Add(v.line.number, Severity::Warning, Cause(v) + ": the " + character + " is a space");
-        else if (v.form == ValueForm::NoValue)
-            Add(v.line.number, Severity::Warning, Cause(v) + " as the " + character);
+            Add(v.line.editorLine, Severity::Warning, Cause(v) + ": the " + character + " is a space");
+        else if (GivesNoValue(v.form))
+            Add(v.line.editorLine, Severity::Warning, Cause(v) + " as the " + character);
         if (v.setting != Setting::Name || mdlSwitches::GlyphFor(v.stored) != mdlSwitches::kNoGlyph)
             return;
         if (v.stored < 0 || v.stored >= mdlSwitches::kGlyphCount)
-            Add(v.line.number, Severity::Warning,
-                "code " + std::to_string(v.stored) + " is no character (those are 0 to 255): the " +
-                    character + " is drawn blank");
+            Add(v.line.editorLine, Severity::Warning,
+                "code " + std::to_string(v.stored) + " is no character (those are " +
+                    CodeRangeText() + "): the " + character + " is drawn blank");
         else
-            Add(v.line.number, Severity::Note,
+            Add(v.line.editorLine, Severity::Note,
                 "code " + std::to_string(v.stored) +
-                    (v.form == ValueForm::Random ? " (what \"wait;rand\" gives)" : "") +
+                    (v.form == ValueForm::Random ? " (what " + Quoted(mdlBot::kRandText) + " gives)"
+                                                 : "") +
                     " has no glyph in the viewer's character set: the " + character +
                     " is drawn blank");
     }
@@ -465,14 +467,15 @@ private:
     void SequenceEnd(const ValueSeen& v) {
         std::string ends = What(v.setting) + " from line " + std::to_string(keywordLine_);
         if (v.form == ValueForm::Other)
-            Add(v.line.number, Severity::Warning,
-                Cause(v) + " and ends " + ends + "; end it with a line \"wait;impulse_0\"");
-        else if (v.form == ValueForm::NoValue)
-            Add(v.line.number, Severity::Warning, Cause(v) + ", which ends " + ends + " here");
+            Add(v.line.editorLine, Severity::Warning,
+                Cause(v) + " and ends " + ends + "; end it with a line " +
+                    Quoted(mdlBot::kImpulseZeroText));
+        else if (GivesNoValue(v.form))
+            Add(v.line.editorLine, Severity::Warning, Cause(v) + ", which ends " + ends + " here");
     }
 
     void Overflow(const ValueSeen& v) {
-        run_ = {StrayRun::Cause::Overflow, v.line.number, v.setting, keywordLine_, v.working};
+        run_ = {StrayRun::Cause::Overflow, v.line.editorLine, v.setting, keywordLine_, v.working};
     }
 
     void FlushRun() {
@@ -482,6 +485,8 @@ private:
         std::string lines = run.lines == 1 ? "this value line"
                                            : "these " + std::to_string(run.lines) +
                                                  " value lines, up to line " + std::to_string(run.last) + ",";
+        const std::string tooBelong = run.lines == 1 ? " is passed over too: it belongs"
+                                                     : " are passed over too: they belong";
         switch (run.cause) {
             case StrayRun::Cause::None:
                 if (run.lines == 0) return;
@@ -502,12 +507,17 @@ private:
             case StrayRun::Cause::Unrecognised:
                 if (run.lines == 0) return;
                 Add(run.first, Severity::Note,
-                    lines + (run.lines == 1 ? " is" : " are") +
-                        " passed over too: it belongs to line " + std::to_string(run.causeLine) +
+                    lines + tooBelong + " to line " + std::to_string(run.causeLine) +
                         ", which is no keyword line");
                 return;
+            case StrayRun::Cause::HiddenByBom:
+                if (run.lines == 0) return;
+                Add(run.first, Severity::Note,
+                    lines + tooBelong + " to line " + std::to_string(run.causeLine) +
+                        ", which the byte-order mark keeps from being read");
+                return;
             case StrayRun::Cause::Overflow: {
-                int max = MaxCodes(run.setting);
+                int max = RuleOf(run.setting).maxCodes;
                 std::string message =
                     What(run.setting) + " from line " + std::to_string(run.keywordLine) + " is longer than " +
                     std::to_string(max) + " characters: this " + Ordinal(max + 1) + " one (" +
@@ -524,6 +534,8 @@ private:
         }
     }
 
+    Saved saved_;
+    bool hiddenKeyword_ = false;  // the byte-order mark hides a keyword line
     std::vector<Finding> findings_;
     long long keywordLine_ = 0;
     int codes_ = 0;                  // codes stored by the current name or QW skin
@@ -534,7 +546,7 @@ private:
     StrayRun run_;
     StrayRun pending_;  // what the next value lines in a keyword's place would be part of
     std::vector<long long> lfLines_;  // the lines that hold a line feed, in order
-    long long lastLine_ = 0;
+    long long lastLine_ = 0;          // in the reader's count
     long long moreWarnings_ = 0, moreNotes_ = 0;  // findings beyond kMaxFindings
 };
 
@@ -542,8 +554,8 @@ private:
 struct WaitLineCounter : mdlBot::ReadObserver {
     long long first = 0, last = 0, count = 0;
     void Count(const LineSeen& l) {
-        if (count++ == 0) first = l.number;
-        last = l.number;
+        if (count++ == 0) first = l.editorLine;
+        last = l.editorLine;
     }
     void Keyword(const LineSeen& l, Setting) override { Count(l); }
     void Stray(const LineSeen& l, ValueForm) override { Count(l); }
@@ -555,7 +567,9 @@ struct WaitLineCounter : mdlBot::ReadObserver {
 
 std::vector<Finding> CheckStream(mdlBot::BotFile& file) {
     mdlSwitches::BuildGlyphTable();
-    Checker checker;
+    file.countLineFeeds = true;
+    mdlBot::AtEnd(file);  // reads ahead, so that the file's first bytes are at hand
+    Checker checker(SavedAs(mdlBot::Ahead(file)));
     mdlBot::BotRecord bot;
     mdlBot::ReadBotStream(bot, file, &checker);
     // The reader stops at the first "wait;addbot"; the same reader tells what it left.
@@ -570,22 +584,11 @@ std::vector<Finding> CheckStream(mdlBot::BotFile& file) {
     return checker.Finish();
 }
 
-std::string WhyNotOpen(const std::string& path) {
-    if (path.empty()) return "the path is empty";
-    std::error_code error;
-    auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) return "there is no such file";
-    if (std::filesystem::is_directory(status)) return "it is a folder";
-    return "it cannot be read";
-}
-
 }  // namespace
 
 std::vector<Finding> CheckBotFile(const std::string& path) {
     std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenNamedBotFile(path);
-    if (!file)
-        return {{0, Severity::Error,
-                 "cannot open the file: " + WhyNotOpen(mdlBot::TrimSpaces(path))}};
+    if (!file) return {{0, Severity::Error, "cannot open the file: " + WhyNotOpen(path)}};
     return CheckStream(*file);
 }
 
@@ -601,7 +604,12 @@ std::string Report(const std::string& path, const std::vector<Finding>& findings
         out += path;
         if (f.line > 0) out += ":" + std::to_string(f.line);
         out += std::string(": ") + kSeverity[static_cast<int>(f.severity)] + ": " + f.message + "\n";
-        ++counts[static_cast<int>(f.severity)];
+        if (f.notShownWarnings + f.notShownNotes > 0) {
+            counts[static_cast<int>(Severity::Warning)] += f.notShownWarnings;
+            counts[static_cast<int>(Severity::Note)] += f.notShownNotes;
+        } else {
+            ++counts[static_cast<int>(f.severity)];
+        }
     }
     std::string summary;
     auto add = [&](long long n, const char* one, const char* many) {

@@ -5,10 +5,20 @@
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
 #include "png_file.h"
+#include "preview/layout.h"
+#include "replace_file.h"
 
 namespace botinfo {
 
-bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int scale,
+bool NamePngFits(int dpi, int scale) {
+    const frmMain::PixelRect strip = frmMain::NameStripAt(dpi);
+    const std::int64_t width = std::int64_t(strip.width) * scale;
+    const std::int64_t height = std::int64_t(strip.height) * scale;
+    return width >= 1 && height >= 1 && width <= mdlPaint::kMaxImageSide &&
+           height <= mdlPaint::kMaxImageSide && width * height <= mdlPaint::kMaxImagePixels;
+}
+
+bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int scale, int dpi,
                   std::string& error) {
     mdlPaint::BmpError why{};
     std::optional<mdlPaint::IndexedImage> sheet =
@@ -18,14 +28,24 @@ bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int sca
         return false;
     }
     mdlSwitches::BuildGlyphTable();
-    std::optional<mdlPaint::RgbImage> strip = mdlPaint::RenderName(
-        bot.NameCodes, 1, *sheet, mdlPaint::kNameStripWidth, mdlPaint::kNameStripHeight);
+    const frmMain::PixelRect box = frmMain::NameStripAt(dpi);
+    std::optional<mdlPaint::RgbImage> strip =
+        mdlPaint::RenderName(bot.NameCodes, 1, *sheet, box.width, box.height);
     if (strip) strip = mdlPaint::Enlarge(*strip, scale);
     if (!strip) {
-        error = "scale out of range";
+        error = "the picture would be too large";
         return false;
     }
-    return pngfile::WritePng(path, *strip, error);
+    std::optional<std::string> png = pngfile::EncodePng(*strip);
+    if (!png) {
+        error = "the picture cannot be encoded as PNG";
+        return false;
+    }
+    if (std::optional<std::string> why = ReplaceFile(path, *png)) {
+        error = *why;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace botinfo
