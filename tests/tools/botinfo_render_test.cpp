@@ -9,7 +9,9 @@
 #include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
+#include "bot/bot_reader.h"
 #include "png_file.h"
+#include "preview/thumbnail.h"
 
 namespace {
 
@@ -100,6 +102,58 @@ TEST_F(RenderName, BadArgumentsAreUsageErrors) {
         "--json " + out + "'" + kBolt + "'",
         out,
         "'" + kBolt + "' --render-name",
+    };
+    for (const std::string& args : cases) {
+        EXPECT_EQ(Run(args), 2) << args;
+        EXPECT_NE(stderr_.find("usage:"), std::string::npos) << args;
+    }
+    EXPECT_FALSE(fs::exists(Out("x.png")));
+}
+
+// The thumbnail of the bot file as the shell extension draws it for Explorer.
+mdlPaint::RgbImage ThumbnailOf(const std::string& path, int size) {
+    mdlSwitches::BuildGlyphTable();
+    mdlBot::BotRecord bot;
+    bot.FileName = path;
+    mdlBot::ReadBotFile(bot);
+    return *mdlThumbnail::RenderThumbnail(bot, *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp()),
+                                          size);
+}
+
+TEST_F(RenderName, ThumbnailIsTheShellExtensionsPicture) {
+    const std::pair<const char*, int> cases[] = {{"", 256}, {"--size 96 ", 96},
+                                                 {"--size 32 ", 32}, {"--size 1 ", 1}};
+    for (auto [option, size] : cases) {
+        ASSERT_EQ(Run(std::string(option) + "--render-thumbnail '" + Out("t.png") + "' '" + kBolt +
+                      "'"),
+                  0)
+            << stderr_;
+        std::optional<mdlPaint::RgbImage> png = ReadBack("t.png");
+        ASSERT_TRUE(png);
+        EXPECT_EQ(*png, ThumbnailOf(kBolt, size)) << size;
+    }
+}
+
+TEST_F(RenderName, ThumbnailOfAMissingFileIsTheEmptyOne) {
+    EXPECT_EQ(Run("--render-thumbnail '" + Out("none.png") + "' '" + Out("no such.bot") + "'"), 1);
+    std::optional<mdlPaint::RgbImage> png = ReadBack("none.png");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(*png, ThumbnailOf(Out("no such.bot"), 256));
+}
+
+TEST_F(RenderName, BadThumbnailArgumentsAreUsageErrors) {
+    const std::string out = "--render-thumbnail '" + Out("x.png") + "' ";
+    const std::string cases[] = {
+        out + "--size 0 '" + kBolt + "'",
+        out + "--size 2561 '" + kBolt + "'",
+        out + "--size 00256 '" + kBolt + "'",
+        out + "--size 9x '" + kBolt + "'",
+        out + "'" + kBolt + "' --size",
+        "--size 96 '" + kBolt + "'",
+        out + "--scale 2 '" + kBolt + "'",
+        out + "--render-name '" + Out("y.png") + "' '" + kBolt + "'",
+        "--json " + out + "'" + kBolt + "'",
+        "--check " + out + "'" + kBolt + "'",
     };
     for (const std::string& args : cases) {
         EXPECT_EQ(Run(args), 2) << args;

@@ -11,6 +11,7 @@
 #include "check.h"
 #include "format.h"
 #include "name_png.h"
+#include "preview/thumbnail.h"
 
 #ifndef KOLVANE_VERSION
 #define KOLVANE_VERSION "unknown"
@@ -23,11 +24,13 @@ constexpr int kExitUnreadable = 1;
 constexpr int kExitWarnings = 1;  // --check: a warning, or a file that cannot be opened
 constexpr int kExitUsage = 2;
 constexpr int kExitCannotWrite = 3;
+constexpr int kDefaultThumbnailSize = 256;
 
 const char* const kUsage =
     "usage: botinfo [--json] FILE\n"
     "       botinfo --check FILE...\n"
     "       botinfo --render-name OUT.png [--scale N] FILE\n"
+    "       botinfo --render-thumbnail OUT.png [--size N] FILE\n"
     "       botinfo --help | --version\n"
     "\n"
     "Reads a Quorvel bot file as the kolvane viewer does and prints its settings.\n"
@@ -40,9 +43,14 @@ const char* const kUsage =
     "  --render-name OUT    instead of printing, write the bot's name as the viewer draws\n"
     "                       it to the PNG file OUT: 240 x 16 pixels\n"
     "  --scale N            with --render-name, every pixel as an N x N block (1..32)\n"
+    "  --render-thumbnail OUT\n"
+    "                       instead of printing, write the picture Explorer shows for the\n"
+    "                       bot file to the PNG file OUT: N x N pixels\n"
+    "  --size N             with --render-thumbnail, the picture's edge (1..2560, default\n"
+    "                       256)\n"
     "\n"
     "Exit status: 0 read, 1 the file could not be opened (defaults are printed, or their\n"
-    "empty name strip written), 2 usage, 3 the PNG could not be written.\n"
+    "empty name strip or thumbnail written), 2 usage, 3 the PNG could not be written.\n"
     "With --check: 0 no warnings, 1 a warning or a file that could not be opened, 2 usage.\n";
 
 int Usage(const char* problem) {
@@ -98,12 +106,24 @@ int RenderName(const std::string& path, const std::string& out, int scale) {
     return read ? kExitOk : kExitUnreadable;
 }
 
-// A whole number 1..kMaxScale, digits only.
-std::optional<int> ScaleArgument(const std::string& text) {
-    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos)
+// The thumbnail of the bot file, read as Show reads it, into a PNG.
+int RenderThumbnail(const std::string& path, const std::string& out, int size) {
+    bool read = LoadBot(path);
+    std::string error;
+    if (!botinfo::WriteThumbnailPng(mdlBot::BotInfo, out, size, error)) {
+        std::fprintf(stderr, "botinfo: cannot write '%s': %s\n", out.c_str(), error.c_str());
+        return kExitCannotWrite;
+    }
+    return read ? kExitOk : kExitUnreadable;
+}
+
+// A whole number 1..largest, digits only.
+std::optional<int> WholeNumberArgument(const std::string& text, int largest) {
+    const std::size_t digits = std::to_string(largest).size();
+    if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != text.npos)
         return std::nullopt;
     const int n = std::stoi(text);
-    if (n < 1 || n > botinfo::kMaxScale) return std::nullopt;
+    if (n < 1 || n > largest) return std::nullopt;
     return n;
 }
 
@@ -114,7 +134,9 @@ int main(int argc, char** argv) {
     bool json = false;
     bool check = false;
     std::optional<std::string> renderTo;
+    std::optional<std::string> thumbnailTo;
     std::optional<int> scale;
+    std::optional<int> size;
     std::vector<std::string> files;
     bool optionsDone = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -133,14 +155,18 @@ int main(int argc, char** argv) {
             json = true;
         } else if (a == "--check") {
             check = true;
-        } else if (a == "--render-name" || a == "--scale") {
+        } else if (a == "--render-name" || a == "--scale" || a == "--render-thumbnail" ||
+                   a == "--size") {
             if (i + 1 == args.size()) return Usage(("'" + a + "' needs a value").c_str());
             const std::string& value = args[++i];
+            const int largest = a == "--scale" ? botinfo::kMaxScale : mdlThumbnail::kMaxThumbnailSize;
             if (a == "--render-name") {
                 renderTo = value;
-            } else if (!(scale = ScaleArgument(value))) {
-                return Usage(("--scale takes a whole number 1.." +
-                              std::to_string(botinfo::kMaxScale) + ", not '" + value + "'")
+            } else if (a == "--render-thumbnail") {
+                thumbnailTo = value;
+            } else if (!((a == "--scale" ? scale : size) = WholeNumberArgument(value, largest))) {
+                return Usage((a + " takes a whole number 1.." + std::to_string(largest) +
+                              ", not '" + value + "'")
                                  .c_str());
             }
         } else {
@@ -150,12 +176,20 @@ int main(int argc, char** argv) {
     if (check) {
         if (json) return Usage("--check and --json do not go together");
         if (renderTo || scale) return Usage("--check and --render-name do not go together");
+        if (thumbnailTo || size)
+            return Usage("--check and --render-thumbnail do not go together");
         if (files.empty()) return Usage("give at least one bot file to check");
         return Check(files);
     }
     if (files.size() != 1) return Usage("give exactly one bot file");
     if (scale && !renderTo) return Usage("--scale goes with --render-name");
+    if (size && !thumbnailTo) return Usage("--size goes with --render-thumbnail");
+    if (renderTo && thumbnailTo)
+        return Usage("--render-name and --render-thumbnail do not go together");
     if (json && renderTo) return Usage("--json and --render-name do not go together");
+    if (json && thumbnailTo) return Usage("--json and --render-thumbnail do not go together");
     if (renderTo) return RenderName(files[0], *renderTo, scale.value_or(1));
+    if (thumbnailTo)
+        return RenderThumbnail(files[0], *thumbnailTo, size.value_or(kDefaultThumbnailSize));
     return Show(files[0], json);
 }

@@ -5,19 +5,29 @@
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
 #include "png_file.h"
+#include "preview/thumbnail.h"
 
 namespace botinfo {
 
-bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int scale,
-                  std::string& error) {
+namespace {
+
+// The built-in glyph sheet, with GlyphTable built; nothing, with the reason, when it
+// cannot be read.
+std::optional<mdlPaint::IndexedImage> Sheet(std::string& error) {
     mdlPaint::BmpError why{};
     std::optional<mdlPaint::IndexedImage> sheet =
         mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp(), &why);
-    if (!sheet) {
-        error = std::string("the built-in glyph sheet: ") + mdlPaint::Describe(why);
-        return false;
-    }
+    if (!sheet) error = std::string("the built-in glyph sheet: ") + mdlPaint::Describe(why);
     mdlSwitches::BuildGlyphTable();
+    return sheet;
+}
+
+}  // namespace
+
+bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int scale,
+                  std::string& error) {
+    std::optional<mdlPaint::IndexedImage> sheet = Sheet(error);
+    if (!sheet) return false;
     std::optional<mdlPaint::RgbImage> strip = mdlPaint::RenderName(
         bot.NameCodes, 1, *sheet, mdlPaint::kNameStripWidth, mdlPaint::kNameStripHeight);
     if (strip) strip = mdlPaint::Enlarge(*strip, scale);
@@ -26,6 +36,18 @@ bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int sca
         return false;
     }
     return pngfile::WritePng(path, *strip, error);
+}
+
+bool WriteThumbnailPng(const mdlBot::BotRecord& bot, const std::string& path, int size,
+                       std::string& error) {
+    std::optional<mdlPaint::IndexedImage> sheet = Sheet(error);
+    if (!sheet) return false;
+    std::optional<mdlPaint::RgbImage> picture = mdlThumbnail::RenderThumbnail(bot, *sheet, size);
+    if (!picture) {
+        error = "size out of range";
+        return false;
+    }
+    return pngfile::WritePng(path, *picture, error);
 }
 
 }  // namespace botinfo
