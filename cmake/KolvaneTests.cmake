@@ -1,9 +1,15 @@
 # GoogleTest for both builds: Debian's package natively, its sources for the cross build.
 if(CMAKE_CROSSCOMPILING)
+  set(KOLVANE_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+      "GoogleTest's source folder, built with the cross compiler (Debian's libgtest-dev puts it here)")
+  if(NOT EXISTS ${KOLVANE_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
+    message(FATAL_ERROR "no GoogleTest sources in ${KOLVANE_GOOGLETEST_SOURCE_DIR}: install "
+            "libgtest-dev or set KOLVANE_GOOGLETEST_SOURCE_DIR")
+  endif()
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_subdirectory(${KOLVANE_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 else()
   find_package(GTest REQUIRED)
 endif()

@@ -90,9 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string line = Expand({reinterpret_cast<const char*>(data), size});
     const std::optional<std::int16_t> value = mdlBot::DecodeValue(line);
     FUZZ_CHECK(value == SlowDecodeValue(line));
-    // DecodeValue takes the rest of an impulse line as a view; RemoveText gives the same.
-    if (Starts(line, "wait;impulse "))
-        FUZZ_CHECK(mdlBot::RemoveText(line, "wait;impulse ") == line.substr(13));
     // The reader keeps only the beginning of a long line; that beginning must decide.
     FUZZ_CHECK(mdlBot::DecodeValue(std::string_view(line).substr(0, mdlBot::kMaxKeptLine)) == value);
     return 0;

@@ -2,6 +2,7 @@
 // the reader, their lines for DecodeValue, and command-line forms for StripQuotes.
 //   make_seeds EXAMPLES_DIR OUT_DIR   writes OUT_DIR/reader, OUT_DIR/decode_value and
 //                                     OUT_DIR/strip_quotes
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "bot/bot_format.h"
 #include "bot/reader_cases.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +40,20 @@ void AddLines(std::set<std::string>& lines, const std::string& text) {
     if (!line.empty()) lines.insert(line);
 }
 
+// n times c in the targets' short form (fuzz_check.h): whole runs of 256 as 0xFF, a count
+// and c, the rest as it stands.
+std::string Run(char c, std::size_t n) {
+    std::string out;
+    while (n >= 256) {
+        std::size_t count = std::min<std::size_t>(n / 256, 255);
+        out += '\xFF';
+        out += static_cast<char>(count);
+        out += c;
+        n -= count * 256;
+    }
+    return out.append(n, c);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +79,15 @@ int main(int argc, char** argv) {
         // than a read chunk, in the reader target's short form.
         std::string padded = "// \xFF\xFFp\r\n" + text;
         Write(out / "reader" / ("long_line_" + e.path().filename().string()), padded);
+    }
+
+    // A value line of exactly the length the reader keeps, and one a character longer: the
+    // first is kept whole, the second is cut.
+    for (std::size_t extra : {0, 1}) {
+        std::string line = std::string(mdlBot::kImpulseText) +
+                           Run('0', mdlBot::kMaxKeptLine - mdlBot::kImpulseText.size() + extra);
+        Write(out / "reader" / (extra ? "kept_line_and_one.bot" : "kept_line.bot"),
+              "wait;skin=\r\n" + line + "\r\nwait;addbot\r\n");
     }
 
     int n = 0;

@@ -27,8 +27,9 @@ ensure_packages() {
 }
 
 # The packages every build needs.
-NATIVE_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev libpng-dev)
+NATIVE_PACKAGES=(g++ cmake make libgtest-dev libpng-dev)
 # What the fuzz targets need beyond that: clang with libFuzzer and the sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 
-jobs() { nproc 2>/dev/null || echo 2; }
+# How many jobs to build and test with at once: one per processor ("jobs" is the shell's).
+build_jobs() { nproc 2>/dev/null || echo 2; }

@@ -42,7 +42,6 @@ stop_xvfb() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=
-WINE_LOG=/dev/null
 }
 
 # use_prefix DIR: every later wine command works in the Wine prefix DIR; the output of

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include "text/utf.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,39 +34,6 @@ struct TextSource : ByteSource {
     std::string_view text;
 };
 
-#ifdef _WIN32
-// UTF-8 to UTF-16 for _wfopen, so that any path the command line can carry opens.
-// A malformed sequence becomes U+FFFD, which names no file.
-std::wstring WidePath(const std::string& s) {
-    std::wstring out;
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = s[i];
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool ok = extra >= 0 && i + extra < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            unsigned char d = s[i + k];
-            ok = (d & 0xC0) == 0x80;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out += wchar_t(0xFFFD);
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += wchar_t(0xD800 + (cp >> 10));
-            out += wchar_t(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += wchar_t(cp);
-        }
-        i += extra + 1;
-    }
-    return out;
-}
-#endif
-
 bool Refill(BotFile& file) {
     if (file.pos < file.len) return true;
     if (file.drained) return false;
@@ -88,7 +57,8 @@ void Keep(BotFile& file, const char* from, std::size_t n) {
 // could fail oddly, be read forever or wait for input for good.
 #ifdef _WIN32
 std::FILE* OpenPlainFile(const std::string& path) {
-    std::FILE* f = _wfopen(WidePath(path).c_str(), L"rb");
+    // The path as UTF-16, so that any path the command line can carry opens.
+    std::FILE* f = _wfopen(mdlCommon::WideFromUtf8(path).c_str(), L"rb");
     if (!f) return nullptr;
     struct _stat64 st;
     if (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {

@@ -2,9 +2,8 @@
 //
 // A line ends at a carriage return, or at a carriage return followed by a line feed; a
 // line feed alone is part of the line. Memory does not grow with the input: of each line
-// only its first kMaxKeptLine characters are kept, the rest is passed over. That prefix
-// decides every reading of a line ("wait;impulse " plus a number text of up to 32,768
-// characters, which is enough to tell a number text longer than 32,767 characters).
+// only its first kMaxKeptLine characters are kept, the rest is passed over; the file is read
+// in chunks of kReadChunk bytes (both in bot_format.h, with why they have their values).
 #pragma once
 
 #include <cstddef>
@@ -13,10 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace mdlBot {
+#include "bot/bot_format.h"
 
-constexpr std::size_t kMaxKeptLine = 13 + 32768;
-constexpr std::size_t kReadChunk = 64 * 1024;
+namespace mdlBot {
 
 // Where the bytes come from: fills buf with up to size bytes and returns how many it gave;
 // 0 means the end of the input (a read error counts as the end).

@@ -1,17 +1,9 @@
 #include "bot/bot_reader.h"
 
-#include <algorithm>
-#include <iterator>
+#include <limits>
 
 namespace mdlBot {
 namespace {
-
-constexpr std::string_view kWait = "wait;";
-constexpr std::string_view kImpulse = "wait;impulse ";
-constexpr std::string_view kImpulseZero = "wait;impulse_0";
-constexpr std::string_view kRand = "wait;rand";
-constexpr std::size_t kMaxNumberText = 32767;
-constexpr std::int16_t kNotNumeric = 32;  // what a non-numeric impulse carries: a space
 
 // A byte loop: the heads are a few characters long and most lines differ early, so this
 // beats a call to memcmp on the reader's hot path.
@@ -22,63 +14,28 @@ bool BeginsWith(std::string_view line, std::string_view head) {
     return true;
 }
 
-std::int16_t ColourLimit(std::int16_t v) { return std::min<std::int16_t>(v, kRandomColor); }
-std::int16_t SkinLimit(std::int16_t v) { return std::clamp<std::int16_t>(v, 0, 254); }
-std::int16_t SkillLimit(std::int16_t v) { return std::clamp<std::int16_t>(v, 0, 200); }
-
-enum class Kind { Sequence, Single, AddBot };
-
-struct Keyword {
-    std::string_view text;
-    Kind kind;
-    // Single value: the field, its limit rule and the flag set with it (or none).
-    std::int16_t BotRecord::*field = nullptr;
-    std::int16_t (*limit)(std::int16_t) = nullptr;
-    Flag BotRecord::*flag = nullptr;
-    // Sequence: where the codes go and how many fit; the flag is set before any code.
-    std::int16_t* (*codes)(BotRecord&) = nullptr;
-    int maxCodes = 0;
-};
-
-std::int16_t* NameCodesOf(BotRecord& b) { return b.NameCodes.data(); }
-std::int16_t* QWSkinCodesOf(BotRecord& b) { return b.QWSkinCodes.data(); }
-
-// Tested in this order, the order of Setting; no keyword is the beginning of another.
-constexpr Keyword kKeywords[] = {
-    {"wait;name=", Kind::Sequence, nullptr, nullptr, nullptr, NameCodesOf, kNameLength},
-    {"wait;shirt=", Kind::Single, &BotRecord::Shirt, ColourLimit},
-    {"wait;pants=", Kind::Single, &BotRecord::Pants, ColourLimit},
-    {"wait;teamshirt=", Kind::Single, &BotRecord::TeamShirt, ColourLimit},
-    {"wait;teampants=", Kind::Single, &BotRecord::TeamPants, ColourLimit},
-    {"wait;skin=", Kind::Single, &BotRecord::Skin, SkinLimit, &BotRecord::SkinSet},
-    {"wait;qwskin=", Kind::Sequence, nullptr, nullptr, &BotRecord::QWSkinSet, QWSkinCodesOf,
-     kQWSkinLength},
-    {"wait;skill=", Kind::Single, &BotRecord::Skill, SkillLimit, &BotRecord::SkillSet},
-    {"wait;addbot", Kind::AddBot},
-};
-
 // The letters that follow "wait;" in the keywords. Most wait lines are value lines
 // ("wait;impulse ..."), and this rejects them at once.
 constexpr std::string_view kKeywordLetters = "nsptqa";
 
 constexpr bool KeywordLettersComplete() {
-    for (const Keyword& k : kKeywords)
-        if (k.text.substr(0, kWait.size()) != kWait ||
-            kKeywordLetters.find(k.text[kWait.size()]) == std::string_view::npos)
-            return false;
+    for (const KeywordRule& k : kKeywordTable)
+        if (kKeywordLetters.find(k.text[kWaitText.size()]) == std::string_view::npos) return false;
     return true;
 }
-static_assert(KeywordLettersComplete(), "every keyword is a wait line with a listed letter");
-static_assert(std::size(kKeywords) == std::size_t(Setting::AddBot) + 1, "one keyword per setting");
+static_assert(KeywordLettersComplete(), "every keyword has a listed letter after \"wait;\"");
 
-Setting SettingOf(const Keyword& k) { return static_cast<Setting>(&k - kKeywords); }
-
-const Keyword* MatchKeyword(std::string_view line) {
-    if (line.size() <= kWait.size() || kKeywordLetters.find(line[kWait.size()]) == line.npos)
+const KeywordRule* MatchKeyword(std::string_view line) {
+    if (line.size() <= kWaitText.size() || kKeywordLetters.find(line[kWaitText.size()]) == line.npos)
         return nullptr;
-    for (const Keyword& k : kKeywords)
+    for (const KeywordRule& k : kKeywordTable)
         if (BeginsWith(line, k.text)) return &k;
     return nullptr;
+}
+
+// Sets the keyword's flag when its rule says it is set now.
+void SetFlag(BotRecord& bot, const KeywordRule& k, FlagWhen now) {
+    if (k.flagWhen == now) bot.*k.flag = kTrue;
 }
 
 // What a value line carries, and in which form.
@@ -114,24 +71,26 @@ Decoded NumberValue(std::string_view text) {
             else if (text[i] != '0') restOfFraction = true;
         }
     }
-    if (!anyDigit || i != text.size()) return {kNotNumeric, ValueForm::NotNumeric};
+    if (!anyDigit || i != text.size()) return {kNotNumericValue, ValueForm::NotNumeric};
     if (huge) return {std::nullopt, ValueForm::NoValue};
 
     bool roundUp = firstFraction > 5 ||
                    (firstFraction == 5 && (restOfFraction || magnitude % 2 == 1));
     long value = (magnitude + (roundUp ? 1 : 0)) * (negative ? -1 : 1);
-    if (value < -32768 || value > 32767) return {std::nullopt, ValueForm::NoValue};
+    if (value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max())
+        return {std::nullopt, ValueForm::NoValue};
     return {static_cast<std::int16_t>(value), ValueForm::Number};
 }
 
 Decoded DecodeLine(std::string_view line) {
-    if (BeginsWith(line, kRand)) return {kRandomColor, ValueForm::Random};
-    if (BeginsWith(line, kImpulseZero)) return {0, ValueForm::Zero};
-    if (!BeginsWith(line, kImpulse)) return {0, ValueForm::Other};
-    // The rest is the line with its first "wait;impulse " taken out, as RemoveText gives
-    // it; as the line begins with that text, it is the line from its 14th character on,
-    // taken here as a view: no copy on the reader's hot path.
-    std::string_view number = line.substr(kImpulse.size());
+    if (BeginsWith(line, kRandText)) return {kRandValue, ValueForm::Random};
+    if (BeginsWith(line, kImpulseZeroText)) return {0, ValueForm::Zero};
+    if (!BeginsWith(line, kImpulseText)) return {0, ValueForm::Other};
+    // The rest is the line with its first "wait;impulse " taken out; as the line begins with
+    // that text, it is the line from its 14th character on, taken here as a view: no copy on
+    // the reader's hot path.
+    std::string_view number = line.substr(kImpulseText.size());
     std::size_t space = number.find(' ');
     if (space != std::string_view::npos) number = number.substr(0, space + 1);
     if (number.size() > kMaxNumberText) return {std::nullopt, ValueForm::NoValue};
@@ -144,7 +103,7 @@ Decoded DecodeLine(std::string_view line) {
 LineSeen Seen(const BotFile& file) { return {file.lineNumber, CurrentLine(file), file.lineCut}; }
 
 std::optional<Setting> KeywordOf(std::string_view line) {
-    if (const Keyword* k = MatchKeyword(line)) return SettingOf(*k);
+    if (const KeywordRule* k = MatchKeyword(line)) return SettingOf(*k);
     return std::nullopt;
 }
 
@@ -153,7 +112,7 @@ std::string_view WaitLine(BotFile& file, ReadObserver* observer) {
     std::string_view line;
     while (ReadLine(file)) {
         line = CurrentLine(file);
-        if (BeginsWith(line, kWait)) break;
+        if (BeginsWith(line, kWaitText)) break;
         if constexpr (Told) observer->PassedOver(Seen(file));
     }
     return line;
@@ -162,9 +121,9 @@ std::string_view WaitLine(BotFile& file, ReadObserver* observer) {
 // The file ended where a value line of k was looked for; line is what was read last.
 template <bool Told>
 bool ValueMissing(ReadObserver* observer, const BotFile& file, std::string_view line,
-                  const Keyword& k) {
+                  const KeywordRule& k) {
     if constexpr (Told) {
-        EndReason why = BeginsWith(line, kWait) ? EndReason::LastLineNotUsed
+        EndReason why = BeginsWith(line, kWaitText) ? EndReason::LastLineNotUsed
                                                 : EndReason::NoValueLine;
         observer->End({why, Seen(file), SettingOf(k)});
     }
@@ -173,16 +132,17 @@ bool ValueMissing(ReadObserver* observer, const BotFile& file, std::string_view 
 
 // One value keyword: reads its value line and stores it. False when the file ended.
 template <bool Told>
-bool ReadSingle(BotRecord& bot, BotFile& file, const Keyword& k, std::int16_t& value,
+bool ReadSingle(BotRecord& bot, BotFile& file, const KeywordRule& k, std::int16_t& value,
                 ReadObserver* observer) {
+    SetFlag(bot, k, FlagWhen::AtKeyword);
     std::string_view line = WaitLine<Told>(file, observer);
     // A value on the file's last line is not used.
     if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
-    if (k.flag) bot.*k.flag = kTrue;
+    SetFlag(bot, k, FlagWhen::WithValue);
     Decoded decoded = DecodeLine(line);
     if (decoded.value) value = *decoded.value;
     std::int16_t working = value;
-    value = k.limit(value);
+    value = Limited(k, value);  // what a later line without a value goes on with
     bot.*k.field = value;
     if constexpr (Told)
         observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value,
@@ -193,12 +153,13 @@ bool ReadSingle(BotRecord& bot, BotFile& file, const Keyword& k, std::int16_t& v
 // A name or QW skin: codes until one carries 0 or all positions are filled. The line that
 // ends the sequence is consumed. False when the file ended.
 template <bool Told>
-bool ReadSequence(BotRecord& bot, BotFile& file, const Keyword& k, std::int16_t& value,
+bool ReadSequence(BotRecord& bot, BotFile& file, const KeywordRule& k, std::int16_t& value,
                   ReadObserver* observer) {
-    if (k.flag) bot.*k.flag = kTrue;
+    SetFlag(bot, k, FlagWhen::AtKeyword);
     std::int16_t* codes = k.codes(bot);
     std::string_view line = WaitLine<Told>(file, observer);
     if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
+    SetFlag(bot, k, FlagWhen::WithValue);
     Decoded decoded = DecodeLine(line);
     if (decoded.value) value = *decoded.value;
     int count = 0;
@@ -225,17 +186,17 @@ void Read(BotRecord& bot, BotFile& file, ReadObserver* observer) {
     // The first wait line counts even if it is the last.
     std::string_view line = WaitLine<Told>(file, observer);
     for (;;) {
-        if (const Keyword* k = MatchKeyword(line)) {
+        if (const KeywordRule* k = MatchKeyword(line)) {
             if constexpr (Told) observer->Keyword(Seen(file), SettingOf(*k));
-            if (k->kind == Kind::AddBot) {
+            if (k->kind == KeywordKind::End) {
                 if constexpr (Told) observer->End({EndReason::AddBot, Seen(file), std::nullopt});
                 return;
             }
-            bool more = k->kind == Kind::Single ? ReadSingle<Told>(bot, file, *k, value, observer)
+            bool more = k->kind == KeywordKind::OneValue ? ReadSingle<Told>(bot, file, *k, value, observer)
                                                 : ReadSequence<Told>(bot, file, *k, value, observer);
             if (!more) return;
         } else if constexpr (Told) {
-            if (BeginsWith(line, kWait)) observer->Stray(Seen(file), DecodeLine(line).form);
+            if (BeginsWith(line, kWaitText)) observer->Stray(Seen(file), DecodeLine(line).form);
         }
         if (AtEnd(file)) {
             if constexpr (Told) observer->End({EndReason::EndOfFile, Seen(file), std::nullopt});
@@ -253,18 +214,6 @@ std::string_view NextWaitLine(BotFile& file) {
 
 std::optional<std::int16_t> DecodeValue(std::string_view line) {
     return DecodeLine(line).value;
-}
-
-std::string_view KeywordText(Setting setting) {
-    return kKeywords[static_cast<std::size_t>(setting)].text;
-}
-
-std::string RemoveText(std::string_view text, std::string_view piece) {
-    std::size_t at = text.find(piece);
-    if (at == std::string_view::npos) return std::string(text);
-    std::string out(text.substr(0, at));
-    out += text.substr(at + piece.size());
-    return out;
 }
 
 std::string TrimSpaces(std::string_view text) {

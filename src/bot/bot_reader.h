@@ -4,9 +4,11 @@
 // exactly "wait;", count. Nine keyword lines ("wait;name=", "wait;shirt=", ...,
 // "wait;addbot") say what the following wait lines, the value lines, mean:
 //   "wait;impulse N" carries the number N, "wait;rand" carries 14, any other wait line 0.
-// A name (at most 15 codes) or a QW skin (at most 9) is one value line per character,
-// ended by a value line that carries 0; a colour, the skin and the skill take one value
-// line each. "wait;addbot" ends the bot where a keyword is expected.
+// A name or a QW skin is one value line per character, ended by a value line that carries
+// 0; a colour, the skin and the skill take one value line each. "wait;addbot" ends the bot
+// where a keyword is expected. What each keyword takes, how many codes fit and the limits
+// of its value are the keyword table (keyword_table.h); the value lines' texts and the
+// reader's limits are in bot_format.h.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 
 #include "bot/bot_file.h"
 #include "bot/bot_info.h"
+#include "bot/keyword_table.h"
 #include "bot/read_observer.h"
 
 namespace mdlBot {
@@ -34,9 +37,6 @@ std::unique_ptr<BotFile> OpenNamedBotFile(const std::string& fileName);
 // The same pass over an already open bot file.
 void ReadBotStream(BotRecord& bot, BotFile& file, ReadObserver* observer = nullptr);
 
-// The text a keyword line begins with, such as "wait;shirt=".
-std::string_view KeywordText(Setting setting);
-
 // Reads lines until one is a wait line and returns it. When the file ends first, returns
 // the last line read (then not a wait line), or "" when nothing was left to read.
 std::string_view NextWaitLine(BotFile& file);
@@ -44,9 +44,6 @@ std::string_view NextWaitLine(BotFile& file);
 // The number a value line carries; no value when that number does not fit in 16 bits after
 // rounding (half to even) or its number text is longer than 32,767 characters.
 std::optional<std::int16_t> DecodeValue(std::string_view line);
-
-// text with the first occurrence of piece taken out (text unchanged if piece is absent).
-std::string RemoveText(std::string_view text, std::string_view piece);
 
 // text without the spaces at both ends; tabs and other white space stay.
 std::string TrimSpaces(std::string_view text);

@@ -7,10 +7,9 @@
 #include <optional>
 #include <string_view>
 
-namespace mdlBot {
+#include "bot/keyword_table.h"
 
-// The settings a keyword line stands for, in the order the reader tests the keywords.
-enum class Setting { Name, Shirt, Pants, TeamShirt, TeamPants, Skin, QWSkin, Skill, AddBot };
+namespace mdlBot {
 
 // How a value line carries its number.
 enum class ValueForm {

@@ -8,6 +8,7 @@
 #include "window/paint_name.h"
 #include "text/command_line.h"
 #include "text/strip_quotes.h"
+#include "text/utf.h"
 #include "window/frm_main.h"
 
 namespace frmMain {

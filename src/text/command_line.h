@@ -1,7 +1,6 @@
 // The program's argument text, taken from the raw process command line.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace mdlCommon {
@@ -11,9 +10,5 @@ namespace mdlCommon {
 // at the first blank or tab outside double quotes, a double quote switching "inside" on and
 // off ("C:\My Bots\kolvane.exe" x gives x). The result lies within commandLine.
 std::wstring_view ArgumentText(std::wstring_view commandLine);
-
-// UTF-16 (the Windows wide text) to UTF-8. A surrogate without its partner becomes U+FFFD.
-// A unit above U+FFFF, which only a 32-bit wchar_t holds, is taken as that code point.
-std::string Utf8FromWide(std::wstring_view text);
 
 }  // namespace mdlCommon

@@ -141,6 +141,9 @@ inline const ReaderCase kCases[] = {
     {"no_value_keeps_working_value",
      "wait;shirt=\r\nwait;impulse 20\r\nwait;pants=\r\nwait;impulse 40000\r\n\r\n",
      [](BotRecord& b) { b.Shirt = 14; b.Pants = 14; }},
+    {"limited_value_carries_on",  // the 14 a shirt of 300 is stored as, not the 254 300 gives a skin
+     "wait;shirt=\r\nwait;impulse 300\r\nwait;skin=\r\nwait;impulse 40000\r\n\r\n",
+     [](BotRecord& b) { b.Shirt = 14; b.Skin = 14; b.SkinSet = kTrue; }},
     {"no_value_before_any_value", "wait;skill=\r\nwait;impulse 99999\r\n\r\n",
      [](BotRecord& b) { b.Skill = 0; b.SkillSet = kTrue; }},
     {"no_value_first_in_sequence_after_zero",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -107,6 +108,37 @@ TEST(ReadBotStream, OverlongLinesArePassedOverByTheirBeginning) {
     EXPECT_EQ(bot.Pants, 6);
 }
 
+// Gives its text a few hundred bytes at a time, so that a long line is gathered across reads.
+struct SmallReads : mdlBot::ByteSource {
+    explicit SmallReads(std::string_view t) : text(t) {}
+    std::size_t Read(char* buf, std::size_t size) override {
+        std::size_t n = std::min({size, text.size(), std::size_t{700}});
+        std::copy_n(text.data(), n, buf);
+        text.remove_prefix(n);
+        return n;
+    }
+    std::string_view text;
+};
+
+// A line of exactly the kept length is kept whole; one character more and it is cut. Both
+// where the line is lent out of the read chunk and where it is gathered across reads.
+TEST(ReadLine, ALineIsCutOnlyBeyondTheKeptLength) {
+    for (bool smallReads : {false, true}) {
+        for (std::size_t length : {mdlBot::kMaxKeptLine, mdlBot::kMaxKeptLine + 1}) {
+            SCOPED_TRACE(std::to_string(length) + (smallReads ? " in small reads" : " in one chunk"));
+            const std::string line = "wait;impulse " + std::string(length - mdlBot::kImpulseText.size(), '0');
+            const std::string text = line + "\r\nwait;addbot\r\n";
+            auto file = smallReads ? std::make_unique<mdlBot::BotFile>(std::make_unique<SmallReads>(text))
+                                   : mdlBot::BotFileFromText(text);
+            ASSERT_TRUE(mdlBot::ReadLine(*file));
+            EXPECT_EQ(file->lineCut, length > mdlBot::kMaxKeptLine);
+            EXPECT_EQ(mdlBot::CurrentLine(*file), line.substr(0, mdlBot::kMaxKeptLine));
+            ASSERT_TRUE(mdlBot::ReadLine(*file));
+            EXPECT_EQ(mdlBot::CurrentLine(*file), "wait;addbot");
+        }
+    }
+}
+
 TEST(ReadBotStream, NumberTextJustOverTheLimitHasNoValue) {
     // 32,767 digits fit; 32,768 do not, and then the working value (14 from the shirt) stays.
     std::string fits = "wait;impulse " + std::string(32766, '0') + "7";
@@ -133,11 +165,6 @@ TEST(NextWaitLine, ReturnsTheLastLineWhenNoWaitLineFollows) {
     EXPECT_EQ(mdlBot::NextWaitLine(*file), "c");
     EXPECT_TRUE(mdlBot::AtEnd(*file));
     EXPECT_EQ(mdlBot::NextWaitLine(*file), "");
-}
-
-TEST(RemoveText, TakesOutTheFirstOccurrence) {
-    EXPECT_EQ(mdlBot::RemoveText("wait;impulse 65", "wait;impulse "), "65");
-    EXPECT_EQ(mdlBot::RemoveText("abcabc", "bc"), "aabc");
 }
 
 }  // namespace

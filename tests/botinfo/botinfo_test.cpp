@@ -79,6 +79,16 @@ const std::vector<BotinfoCase> kCases = {
     {"json_folder", {"--json", kExamples}, 1, {DefaultsJson(kExamples)}, {CannotOpen(kExamples)}},
     {"json_escapes_the_path", {"--json", "a\"b\\c.bot"}, 1, {DefaultsJson("a\\\"b\\\\c.bot")},
      {CannotOpen("a\"b\\c.bot")}},
+    {"json_escapes_del", {"--json", "a\x7F.bot"}, 1, {DefaultsJson("a\\u007f.bot")},
+     {CannotOpen("a\x7F.bot")}},
+    // Well-formed UTF-8 stays as it is, a character at the very end included; any other
+    // byte is the Latin-1 character of its value, so the line is UTF-8 throughout.
+    {"json_keeps_utf8_to_the_end", {"--json", kExamples + "/B\xC3\xB6t \xE2\x82\xAC"}, 1,
+     {DefaultsJson(kExamples + "/B\xC3\xB6t \xE2\x82\xAC")},
+     {CannotOpen(kExamples + "/B\xC3\xB6t \xE2\x82\xAC")}},
+    {"json_other_bytes_as_latin1", {"--json", "\xE9t\xE2\x82.\xC0\xAF"}, 1,
+     {DefaultsJson("\xC3\xA9t\xC3\xA2\xC2\x82.\xC3\x80\xC2\xAF")},
+     {CannotOpen("\xE9t\xE2\x82.\xC0\xAF")}},
     {"json_stores_values_as_read", {"--json", kOdd}, 0,
      {"{\"FileName\":\"" + kOdd +
       "\",\"NameCodes\":[65,193,7,300,-5,126,0,0,0,0,0,0,0,0,0],\"Shirt\":-3,\"Pants\":14,"

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bot/keyword_table.h"
 #include "bot/reader_cases.h"
 #include "check.h"
 
@@ -277,6 +279,40 @@ TEST(Check, TheWorkedExampleShowsItsLimitsAndItsTail) {
     EXPECT_EQ(found[0].line, 13);  // 20 becomes 14
     EXPECT_EQ(found[1].line, 18);  // -7 becomes 0
     EXPECT_EQ(found[2].line, 26);  // the two lines after "wait;addbot"
+}
+
+// The limits and counts in the findings are those of the reader's keyword table: every
+// one-value keyword just beyond each of its limits, every sequence one code too long.
+TEST(Check, LimitsAndCountsComeFromTheKeywordTable) {
+    auto findingOf = [](const std::string& text) {
+        std::vector<Finding> found = botinfo::CheckBotText(text);
+        return found.size() == 1 ? found[0].message : Printed(found);
+    };
+    for (const mdlBot::KeywordRule& rule : mdlBot::kKeywordTable) {
+        SCOPED_TRACE(std::string(rule.text));
+        const std::string keyword = std::string(rule.text) + "\r\n";
+        for (std::optional<std::int16_t> limit : {rule.lower, rule.upper}) {
+            if (!limit) continue;
+            bool upper = limit == rule.upper;
+            std::string value = std::to_string(*limit + (upper ? 1 : -1));
+            std::string message = findingOf(keyword + "wait;impulse " + value + "\r\n" + kAddBot);
+            std::string l = std::to_string(*limit);
+            EXPECT_NE(message.find(value + " is " + (upper ? "above " : "below ") + l +
+                                   " and becomes " + l), std::string::npos) << message;
+            if (rule.lower && rule.upper) {
+                std::string range = " are " + std::to_string(*rule.lower) + " to " +
+                                    std::to_string(*rule.upper) + ")";
+                EXPECT_NE(message.find(range), std::string::npos) << message;
+            }
+        }
+        if (rule.kind != mdlBot::KeywordKind::Sequence) continue;
+        std::string codes;
+        for (int i = 0; i <= rule.maxCodes; ++i) codes += "wait;impulse 97\r\n";
+        std::string message = findingOf(keyword + codes + "wait;impulse_0\r\n" + kAddBot);
+        std::string max = std::to_string(rule.maxCodes);
+        EXPECT_NE(message.find("is longer than " + max + " characters"), std::string::npos) << message;
+        EXPECT_NE(message.find("has at most " + max + " characters"), std::string::npos) << message;
+    }
 }
 
 TEST(Check, AFileThatCannotBeOpenedIsAnError) {

@@ -4,25 +4,21 @@
 
 #include <array>
 
-#include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
+#include "support/built_in_sheet.h"
 
 namespace {
 
 using mdlPaint::CellCopy;
 using mdlPaint::IndexedImage;
 using mdlPaint::RgbImage;
+using test_support::BuiltInSheet;
 using Name = std::array<std::int16_t, 15>;
 
 class NameRender : public testing::Test {
 protected:
     void SetUp() override { mdlSwitches::BuildGlyphTable(); }
 };
-
-const IndexedImage& Sheet() {
-    static const IndexedImage sheet = *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
-    return sheet;
-}
 
 // A sheet whose every pixel tells its cell and its place in the cell apart from its
 // neighbours': index = cell + 16 × column in the cell + row in the cell (mod 256), and a
@@ -95,28 +91,9 @@ TEST_F(NameRender, PositionsFollowTheLowerBound) {
     EXPECT_TRUE(mdlPaint::NameCellCopies(std::span<const std::int16_t>{}, 1, 16, 128).empty());
 }
 
-// Against the plain rule for doubling: strip pixel (x, y) of position i is sheet pixel
-// (8 × col + (x mod 16) / 2, 8 × row + y / 2).
-TEST_F(NameRender, BoltIsTheSheetDoubled) {
-    const Name name = {66, 111, 108, 116, 193, 127, 128, 160};
-    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, Sheet(), 240, 16);
-    ASSERT_TRUE(strip);
-    ASSERT_EQ(strip->width, 240);
-    ASSERT_EQ(strip->height, 16);
-    for (int x = 0; x < 240; ++x)
-        for (int y = 0; y < 16; ++y) {
-            const int g = x / 16 < 8 ? name[x / 16] : 32;
-            const int sx = 8 * (g % 16) + (x % 16) / 2, sy = 8 * (g / 16) + y / 2;
-            ASSERT_EQ(strip->At(x, y), Sheet().palette[Sheet().At(sx, sy)]) << x << "," << y;
-        }
-    EXPECT_FALSE(AllBlack(*strip, 0, 16));       // B has ink
-    EXPECT_FALSE(AllBlack(*strip, 64, 80));      // so has glyph 193
-    EXPECT_TRUE(AllBlack(*strip, 7 * 16, 240));  // 160 and the empty positions
-}
-
 TEST_F(NameRender, CodesWithoutGlyphsDrawBlank) {
     const Name name = {0, 1, 31, 32, 255, 256, -1, -32768, 32767, 160, 10, 12};
-    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, Sheet(), 240, 16);
+    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, BuiltInSheet(), 240, 16);
     ASSERT_TRUE(strip);
     EXPECT_TRUE(AllBlack(*strip));
 }
@@ -133,31 +110,59 @@ TEST_F(NameRender, FifteenthPositionEndsAtTheRightEdge) {
     }
 }
 
-TEST_F(NameRender, WideSheetCopiesOneToOne) {
-    const IndexedImage sheet = PatternSheet(256);
-    const Name name = {65, 200};
-    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, sheet, 240, 16);
+// Columns [from, to) of a strip, and whether any of their pixels has ink.
+struct Ink {
+    int from, to;
+    bool some;
+};
+
+// A name rendered at a whole-number scale S, checked against the plain rule: strip pixel
+// (x, y) of position i is sheet pixel (C × col + (x mod (C × S)) / S, C × row + y / S) for
+// cells of C pixels, where col and row are the cell of the code at i (code 0: the blank 32).
+struct ScaleCase {
+    const char* name;
+    IndexedImage (*sheet)();
+    Name codes;
+    int stripWidth, stripHeight, cell, scale;
+    int positions;  // how many positions from the left are checked
+    std::vector<Ink> ink;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
+class NameRenderScale : public NameRender, public testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(NameRenderScale, IsThePlainRule) {
+    const ScaleCase& c = GetParam();
+    const IndexedImage sheet = c.sheet();
+    std::optional<RgbImage> strip =
+        mdlPaint::RenderName(c.codes, 1, sheet, c.stripWidth, c.stripHeight);
     ASSERT_TRUE(strip);
-    for (int i = 0; i < 2; ++i)
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                const int g = name[i];
-                ASSERT_EQ(strip->At(16 * i + x, y),
-                          sheet.palette[sheet.At(16 * (g % 16) + x, 16 * (g / 16) + y)])
-                    << i << ": " << x << "," << y;
-            }
+    ASSERT_EQ(strip->width, c.stripWidth);
+    ASSERT_EQ(strip->height, c.stripHeight);
+    const int edge = c.cell * c.scale;
+    for (int y = 0; y < edge; ++y)
+        for (int x = 0; x < edge * c.positions; ++x) {
+            const int g = c.codes[x / edge] == 0 ? 32 : c.codes[x / edge];
+            const int sx = c.cell * (g % 16) + (x % edge) / c.scale;
+            const int sy = c.cell * (g / 16) + y / c.scale;
+            ASSERT_EQ(strip->At(x, y), sheet.palette[sheet.At(sx, sy)]) << x << "," << y;
+        }
+    for (const Ink& ink : c.ink)
+        EXPECT_EQ(!AllBlack(*strip, ink.from, ink.to), ink.some) << ink.from << ".." << ink.to;
 }
 
-TEST_F(NameRender, TallerStripEnlargesFourTimes) {
-    const IndexedImage sheet = PatternSheet(128);
-    const Name name = {'k'};
-    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, sheet, 480, 32);
-    ASSERT_TRUE(strip);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            ASSERT_EQ(strip->At(x, y),
-                      sheet.palette[sheet.At(8 * ('k' % 16) + x / 4, 8 * ('k' / 16) + y / 4)]);
-}
+INSTANTIATE_TEST_SUITE_P(Scales, NameRenderScale, testing::ValuesIn(std::vector<ScaleCase>{
+    // All 15 positions; B has ink, so has glyph 193, while 160 and the empty positions
+    // have none.
+    {"BoltIsTheSheetDoubled", [] { return BuiltInSheet(); },
+     {66, 111, 108, 116, 193, 127, 128, 160}, 240, 16, 8, 2, 15,
+     {{0, 16, true}, {64, 80, true}, {7 * 16, 240, false}}},
+    {"WideSheetCopiesOneToOne", [] { return PatternSheet(256); }, {65, 200}, 240, 16, 16, 1, 2,
+     {}},
+    {"TallerStripEnlargesFourTimes", [] { return PatternSheet(128); }, {'k'}, 480, 32, 8, 4, 1,
+     {}},
+}), [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NameRender, SheetsTooSmallForTheirCells) {
     // 8 pixels wide: cells of 0 pixels, nothing is copied.
@@ -182,12 +187,12 @@ TEST_F(NameRender, SheetsTooSmallForTheirCells) {
 
 TEST_F(NameRender, StripSizesBeyondTheLimitsAreRefused) {
     const Name name = {'A'};
-    EXPECT_FALSE(mdlPaint::RenderName(name, 1, Sheet(), 0, 16));
-    EXPECT_FALSE(mdlPaint::RenderName(name, 1, Sheet(), 240, -1));
-    EXPECT_FALSE(mdlPaint::RenderName(name, 1, Sheet(), mdlPaint::kMaxImageSide + 1, 16));
-    EXPECT_FALSE(mdlPaint::RenderName(name, 1, Sheet(), 16384, 16384));
+    EXPECT_FALSE(mdlPaint::RenderName(name, 1, BuiltInSheet(), 0, 16));
+    EXPECT_FALSE(mdlPaint::RenderName(name, 1, BuiltInSheet(), 240, -1));
+    EXPECT_FALSE(mdlPaint::RenderName(name, 1, BuiltInSheet(), mdlPaint::kMaxImageSide + 1, 16));
+    EXPECT_FALSE(mdlPaint::RenderName(name, 1, BuiltInSheet(), 16384, 16384));
     // A strip narrower than the name clips the cell that does not fit.
-    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, Sheet(), 5, 16);
+    std::optional<RgbImage> strip = mdlPaint::RenderName(name, 1, BuiltInSheet(), 5, 16);
     ASSERT_TRUE(strip);
     EXPECT_FALSE(AllBlack(*strip));
 }

@@ -5,26 +5,17 @@
 
 #include "glyphs/glyph_sheet.h"
 #include "glyphs/glyph_sheet_bytes.h"
+#include "support/built_in_sheet.h"
 
 namespace {
 
-using mdlPaint::IndexedImage;
 using mdlPaint::Rgb;
+using test_support::BuiltInSheet;
 
 const std::set<int> kEmptyCells = {10, 12, 32, 138, 140, 160};
 
-const IndexedImage& Sheet() {
-    static const IndexedImage sheet = [] {
-        mdlPaint::BmpError why{};
-        std::optional<IndexedImage> s = mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp(), &why);
-        EXPECT_TRUE(s) << mdlPaint::Describe(why);
-        return s.value_or(IndexedImage{});
-    }();
-    return sheet;
-}
-
 std::uint8_t Pixel(int glyph, int x, int y) {
-    return Sheet().At(8 * (glyph % 16) + x, 8 * (glyph / 16) + y);
+    return BuiltInSheet().At(8 * (glyph % 16) + x, 8 * (glyph / 16) + y);
 }
 
 bool HasInk(int glyph) {
@@ -39,17 +30,17 @@ TEST(GlyphSheetLayout, SizeAndStoredForm) {
     ASSERT_GE(bytes.size(), 1078u);
     EXPECT_EQ(bytes[30], 1) << "RLE8";
     EXPECT_EQ(bytes[10] | bytes[11] << 8, 1078) << "pixels after 256 palette entries";
-    EXPECT_EQ(Sheet().width, 128);
-    EXPECT_EQ(Sheet().height, 128);
+    EXPECT_EQ(BuiltInSheet().width, 128);
+    EXPECT_EQ(BuiltInSheet().height, 128);
 }
 
 TEST(GlyphSheetLayout, BackgroundIsEntryZeroBlack) {
-    EXPECT_EQ(Sheet().palette[0], Rgb{});
+    EXPECT_EQ(BuiltInSheet().palette[0], Rgb{});
     // No other colour in use is black, so what looks like background is entry 0.
     for (std::uint8_t index :
-         std::set<std::uint8_t>(Sheet().pixels.begin(), Sheet().pixels.end())) {
+         std::set<std::uint8_t>(BuiltInSheet().pixels.begin(), BuiltInSheet().pixels.end())) {
         if (index != 0) {
-            EXPECT_NE(Sheet().palette[index], Rgb{}) << int(index);
+            EXPECT_NE(BuiltInSheet().palette[index], Rgb{}) << int(index);
         }
     }
 }
@@ -79,12 +70,12 @@ TEST(GlyphSheetLayout, AlternateSetIsTheSameShapesRecoloured) {
                 if (b) other.insert(b);
             }
     for (std::uint8_t i : white) {
-        const Rgb c = Sheet().palette[i];
+        const Rgb c = BuiltInSheet().palette[i];
         EXPECT_TRUE(c.r == c.g && c.g == c.b && c.r >= 128) << "white or light grey: " << int(i);
         EXPECT_FALSE(other.count(i)) << int(i);
     }
     for (std::uint8_t i : other) {
-        const Rgb c = Sheet().palette[i];
+        const Rgb c = BuiltInSheet().palette[i];
         EXPECT_TRUE(c.r > c.g && c.g >= c.b) << "red or brown: " << int(i);
     }
 }

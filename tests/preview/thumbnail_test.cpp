@@ -5,9 +5,10 @@
 #include <array>
 #include <set>
 
-#include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
 #include "preview/color_table.h"
+#include "support/built_in_sheet.h"
+#include "support/same_pixels.h"
 
 namespace {
 
@@ -17,10 +18,9 @@ using mdlPaint::Rgb;
 using mdlPaint::RgbImage;
 using mdlThumbnail::RenderThumbnail;
 
-const IndexedImage& Sheet() {
-    static const IndexedImage sheet = *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
-    return sheet;
-}
+using test_support::SamePixels;
+
+const IndexedImage& Sheet() { return test_support::BuiltInSheet(); }
 
 class Thumbnail : public testing::Test {
 protected:
@@ -129,7 +129,8 @@ TEST_F(Thumbnail, BlankCellsAtTheEndDoNotCount) {
     spaced.NameCodes[6] = 5;     // no glyph: the blank cell
     spaced.NameCodes[7] = -300;  // outside the character set: the blank cell
     for (int size : {32, 96, 256})
-        EXPECT_EQ(*RenderThumbnail(spaced, Sheet(), size), *RenderThumbnail(Named("Bo"), Sheet(), size))
+        EXPECT_TRUE(SamePixels(*RenderThumbnail(spaced, Sheet(), size),
+                               *RenderThumbnail(Named("Bo"), Sheet(), size)))
             << size;
 }
 

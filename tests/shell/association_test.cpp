@@ -16,6 +16,7 @@
 
 #include "launch.h"
 #include "shell/registry_export.h"
+#include "win_support/viewer_test.h"
 #include "window/control_ids.h"
 
 namespace {
@@ -27,41 +28,12 @@ using registry_test::DeleteKey;
 using registry_test::PutValue;
 using registry_test::Registration;
 using registry_test::Registry;
+using win_test::RunWithoutWindow;
+using win_test::ValueTexts;
 using winlaunch::Process;
 using winlaunch::Quoted;
 
-constexpr DWORD kWindowTimeout = 20000;
-constexpr DWORD kExitTimeout = 10000;
-
 // ----- Processes and their windows -----
-
-// Starts the program with this command line and waits until it ends, checking all the while
-// that it shows no window. Its exit code, or nothing when it did not end.
-std::optional<DWORD> RunWithoutWindow(const std::wstring& line) {
-    Process process = winlaunch::Start(line);
-    if (!process) {
-        ADD_FAILURE() << "cannot start: " << winlaunch::Utf8(line);
-        return std::nullopt;
-    }
-    DWORD start = GetTickCount();
-    while (process.Running() && GetTickCount() - start < kExitTimeout) {
-        EXPECT_FALSE(winlaunch::FindProcessWindow(process.id(), frmMain::kCaption))
-            << "a window for: " << winlaunch::Utf8(line);
-        Sleep(1);
-    }
-    return process.WaitForExit(0);
-}
-
-// The preview's value fields, as a user reads them.
-std::vector<std::wstring> Shown(HWND form) {
-    using namespace frmMain;
-    std::vector<std::wstring> texts;
-    for (int id : std::initializer_list<int>{kLblShirtColor, kLblPantsColor, kLblTeamShirtColor,
-                                               kLblTeamPantsColor, kLblBotPreview + kSkillLabel,
-                                               kLblBotPreview + kSkinLabel, kTxtQWSkin})
-        texts.push_back(winlaunch::WindowText(GetDlgItem(form, id)));
-    return texts;
-}
 
 // examples/Bolt.bot: shirt 4, random pants, team shirt 20 (lowered to 14), no team pants,
 // skill 150, skin -7 (raised to 0), QW skin "base".
@@ -87,24 +59,9 @@ std::optional<std::wstring> CommandLineOf(HANDLE process) {
     return line;
 }
 
-// Brings the window to the front and types a letter into it, as a user who is done.
-void PressALetter(HWND form) {
-    SetForegroundWindow(form);
-    for (int i = 0; i < 200 && GetForegroundWindow() != form; ++i) Sleep(10);
-    ASSERT_EQ(GetForegroundWindow(), form);
-    INPUT keys[2]{};
-    for (INPUT& key : keys) {
-        key.type = INPUT_KEYBOARD;
-        key.ki.wVk = 'X';
-        key.ki.wScan = static_cast<WORD>(MapVirtualKeyW('X', MAPVK_VK_TO_VSC));
-    }
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
-}
-
 // ----- The tests -----
 
-class AssociationTest : public testing::Test {
+class AssociationTest : public win_test::ViewerTest {
 protected:
     void SetUp() override {
         Clean();
@@ -121,21 +78,6 @@ protected:
         fs::remove_all(root, error);
     }
 
-    // Starts the program with this command line and waits for its window.
-    void Open(const std::wstring& line) {
-        process = winlaunch::Start(line);
-        ASSERT_TRUE(process) << "cannot start: " << winlaunch::Utf8(line);
-        form = winlaunch::WaitForWindow(process, frmMain::kCaption, kWindowTimeout);
-        ASSERT_TRUE(form) << "no window for: " << winlaunch::Utf8(line);
-        WaitForInputIdle(process.handle(), 5000);
-    }
-
-    void ExpectClosedWithZero() {
-        std::optional<DWORD> code = process.WaitForExit(kExitTimeout);
-        ASSERT_TRUE(code) << "the window did not close";
-        EXPECT_EQ(*code, 0u);
-    }
-
     // The shell verb's form: the program between double quotes, a blank, then a double
     // quote, a blank, the file's path and a double quote.
     static std::wstring ViewLine(const fs::path& program, const fs::path& file) {
@@ -146,8 +88,6 @@ protected:
     const fs::path myBots = root / L"My Bots";
     const fs::path myTools = root / L"My Tools";
     const fs::path bolt = myBots / L"Bolt.bot";
-    Process process;
-    HWND form = nullptr;
 };
 
 TEST_F(AssociationTest, AStartWithoutAFileRegistersShowsNothingAndEndsWithZero) {
@@ -161,10 +101,10 @@ TEST_F(AssociationTest, AStartWithoutAFileRegistersShowsNothingAndEndsWithZero) 
 TEST_F(AssociationTest, AStartWithAFileRegistersToo) {
     Open(ViewLine(myTools / L"kolvane.exe", bolt));
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(Shown(form), kBoltShown);
+    EXPECT_EQ(ValueTexts(form), kBoltShown);
     EXPECT_EQ(Registry(), Registration(CommandFor(*Ansi(myTools.wstring()))));
     PostMessageW(form, WM_CLOSE, 0, 0);
-    ExpectClosedWithZero();
+    ExpectClosed();
 }
 
 // The user picks "View" on a bot file in a folder with a blank in its name.
@@ -184,13 +124,12 @@ TEST_F(AssociationTest, TheViewVerbOpensTheFileInTheViewer) {
     started.hProcess = verb.hProcess;
     started.dwProcessId = GetProcessId(verb.hProcess);
     process = Process(started);
-    form = winlaunch::WaitForWindow(process, frmMain::kCaption, kWindowTimeout);
-    ASSERT_TRUE(form) << "no window";
-    WaitForInputIdle(process.handle(), 5000);
+    WaitForForm(L"View on " + file);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(CommandLineOf(process.handle()), ViewLine(program, bolt));
-    EXPECT_EQ(Shown(form), kBoltShown);
-    PressALetter(form);
-    ExpectClosedWithZero();
+    EXPECT_EQ(ValueTexts(form), kBoltShown);
+    PressALetter();
+    ExpectClosed();
 }
 
 // As for a user who may not write under HKEY_CLASSES_ROOT: nothing is written, whether or
@@ -208,10 +147,10 @@ TEST_F(AssociationTest, WithEveryRegistryCallRefusedTheFileIsStillShown) {
         const std::string before = Registry();
         Open(ViewLine(program, bolt));
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_EQ(Shown(form), kBoltShown) << "earlier registration: " << earlier;
+        EXPECT_EQ(ValueTexts(form), kBoltShown) << "earlier registration: " << earlier;
         EXPECT_EQ(Registry(), before) << "earlier registration: " << earlier;
-        PressALetter(form);
-        ExpectClosedWithZero();
+        PressALetter();
+        ExpectClosed();
     }
 }
 

@@ -88,11 +88,6 @@ LONG WINAPI CloseKey(HKEY key) {
 
 constexpr mdlAssociate::RegistryApi kFakeApi{CreateKey, OpenKey, SetValue, CloseKey};
 
-class RegistryCallsTest : public testing::Test {
-protected:
-    void SetUp() override { fake = FakeRegistry{}; }
-};
-
 // The command for the directory this test program runs from, put together by hand.
 std::string OwnCommand() {
     std::string path(32768, '\0');
@@ -100,62 +95,73 @@ std::string OwnCommand() {
     return "\"" + path.substr(0, path.rfind('\\')) + "\\kolvane.exe\" \" %1\"";
 }
 
-TEST_F(RegistryCallsTest, RegistersTheFourValuesKeyByKeyClosingEveryKeyAtOnce) {
-    const std::string command = OwnCommand();
-    mdlAssociate::RegisterBotFileType(kFakeApi);
-    const std::vector<std::string> expected = {
-        R"(RegCreateKeyExA(HKCR, ".bot", 0, null, 0, 0x3F, null, &key=0, &disposition) -> key1)",
-        R"(RegCloseKey(key1))",
-        R"(RegOpenKeyExA(HKCR, ".bot", 0, 0x3F, &key=0) -> key2)",
-        R"(RegSetValueExA(key2, "", 0, REG_SZ, "Bot_File\x00", 9))",
-        R"(RegCloseKey(key2))",
-        R"(RegCreateKeyExA(HKCR, "Bot_File", 0, null, 0, 0x3F, null, &key=0, &disposition) -> key3)",
-        R"(RegCloseKey(key3))",
-        R"(RegOpenKeyExA(HKCR, "Bot_File", 0, 0x3F, &key=0) -> key4)",
-        R"(RegSetValueExA(key4, "", 0, REG_SZ, "Quorvel File\x00", 13))",
-        R"(RegCloseKey(key4))",
-        R"(RegOpenKeyExA(HKCR, "Bot_File", 0, 0x3F, &key=0) -> key5)",
-        R"(RegSetValueExA(key5, "EditFlags", 0, REG_DWORD, "\x00\x00\x00\x00", 4))",
-        R"(RegCloseKey(key5))",
-        R"(RegCreateKeyExA(HKCR, "Bot_File\shell\View\command", 0, null, 0, 0x3F, null, &key=0, &disposition) -> key6)",
-        R"(RegCloseKey(key6))",
-        R"(RegOpenKeyExA(HKCR, "Bot_File\shell\View\command", 0, 0x3F, &key=0) -> key7)",
-        R"(RegSetValueExA(key7, "", 0, REG_SZ, )" + ShowBytes(command + '\0') + ", " +
+// The registration's calls in order. "{new}" marks a create or open that hands out a key,
+// "{key}" the key the last of them handed out.
+std::vector<std::string> RegistrationCalls(const std::string& command) {
+    return {
+        R"(RegCreateKeyExA(HKCR, ".bot", 0, null, 0, 0x3F, null, &key=0, &disposition){new})",
+        R"(RegCloseKey({key}))",
+        R"(RegOpenKeyExA(HKCR, ".bot", 0, 0x3F, &key=0){new})",
+        R"(RegSetValueExA({key}, "", 0, REG_SZ, "Bot_File\x00", 9))",
+        R"(RegCloseKey({key}))",
+        R"(RegCreateKeyExA(HKCR, "Bot_File", 0, null, 0, 0x3F, null, &key=0, &disposition){new})",
+        R"(RegCloseKey({key}))",
+        R"(RegOpenKeyExA(HKCR, "Bot_File", 0, 0x3F, &key=0){new})",
+        R"(RegSetValueExA({key}, "", 0, REG_SZ, "Quorvel File\x00", 13))",
+        R"(RegCloseKey({key}))",
+        R"(RegOpenKeyExA(HKCR, "Bot_File", 0, 0x3F, &key=0){new})",
+        R"(RegSetValueExA({key}, "EditFlags", 0, REG_DWORD, "\x00\x00\x00\x00", 4))",
+        R"(RegCloseKey({key}))",
+        R"(RegCreateKeyExA(HKCR, "Bot_File\shell\View\command", 0, null, 0, 0x3F, null, &key=0, &disposition){new})",
+        R"(RegCloseKey({key}))",
+        R"(RegOpenKeyExA(HKCR, "Bot_File\shell\View\command", 0, 0x3F, &key=0){new})",
+        R"(RegSetValueExA({key}, "", 0, REG_SZ, )" + ShowBytes(command + '\0') + ", " +
             std::to_string(command.size() + 1) + ")",
-        R"(RegCloseKey(key7))",
+        R"(RegCloseKey({key}))",
     };
-    EXPECT_EQ(fake.calls, expected);
 }
 
-// Without the right to write, every call fails: the handles stay 0, and every step still
-// runs and returns.
-TEST_F(RegistryCallsTest, RunsEveryStepWhenEveryCallFails) {
-    fake.status = ERROR_ACCESS_DENIED;
-    const std::string command = OwnCommand();
-    mdlAssociate::RegisterBotFileType(kFakeApi);
-    const std::vector<std::string> expected = {
-        R"(RegCreateKeyExA(HKCR, ".bot", 0, null, 0, 0x3F, null, &key=0, &disposition))",
-        R"(RegCloseKey(0))",
-        R"(RegOpenKeyExA(HKCR, ".bot", 0, 0x3F, &key=0))",
-        R"(RegSetValueExA(0, "", 0, REG_SZ, "Bot_File\x00", 9))",
-        R"(RegCloseKey(0))",
-        R"(RegCreateKeyExA(HKCR, "Bot_File", 0, null, 0, 0x3F, null, &key=0, &disposition))",
-        R"(RegCloseKey(0))",
-        R"(RegOpenKeyExA(HKCR, "Bot_File", 0, 0x3F, &key=0))",
-        R"(RegSetValueExA(0, "", 0, REG_SZ, "Quorvel File\x00", 13))",
-        R"(RegCloseKey(0))",
-        R"(RegOpenKeyExA(HKCR, "Bot_File", 0, 0x3F, &key=0))",
-        R"(RegSetValueExA(0, "EditFlags", 0, REG_DWORD, "\x00\x00\x00\x00", 4))",
-        R"(RegCloseKey(0))",
-        R"(RegCreateKeyExA(HKCR, "Bot_File\shell\View\command", 0, null, 0, 0x3F, null, &key=0, &disposition))",
-        R"(RegCloseKey(0))",
-        R"(RegOpenKeyExA(HKCR, "Bot_File\shell\View\command", 0, 0x3F, &key=0))",
-        R"(RegSetValueExA(0, "", 0, REG_SZ, )" + ShowBytes(command + '\0') + ", " +
-            std::to_string(command.size() + 1) + ")",
-        R"(RegCloseKey(0))",
-    };
-    EXPECT_EQ(fake.calls, expected);
+// The calls as the fake writes them down: while it grants every call, each "{new}" hands
+// out the next key, key1, key2, ...; while it refuses them, nothing is handed out and the
+// calls go on with the handle 0 the caller started with.
+std::vector<std::string> AsWrittenDown(std::vector<std::string> calls, bool granted) {
+    int handedOut = 0;
+    for (std::string& call : calls) {
+        const std::size_t mark = call.find("{new}");
+        if (mark != std::string::npos)
+            call.replace(mark, 5, granted ? " -> key" + std::to_string(++handedOut) : "");
+        const std::size_t key = call.find("{key}");
+        if (key != std::string::npos)
+            call.replace(key, 5, granted ? "key" + std::to_string(handedOut) : "0");
+    }
+    return calls;
 }
+
+struct AnswerCase {
+    const char* name;
+    LSTATUS status;  // the fake's answer to every call
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class RegistryCallsTest : public testing::TestWithParam<AnswerCase> {
+protected:
+    void SetUp() override { fake = FakeRegistry{}; }
+};
+
+// The four values key by key, every key closed at once. Without the right to write, every
+// call fails: the handles stay 0, and every step still runs and returns.
+TEST_P(RegistryCallsTest, KeyByKeyClosingEveryKeyAtOnce) {
+    fake.status = GetParam().status;
+    mdlAssociate::RegisterBotFileType(kFakeApi);
+    EXPECT_EQ(fake.calls,
+              AsWrittenDown(RegistrationCalls(OwnCommand()), GetParam().status == ERROR_SUCCESS));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RegistryCallsTest, testing::ValuesIn(std::vector<AnswerCase>{
+    {"EveryCallSucceeds", ERROR_SUCCESS},
+    {"EveryCallFails", ERROR_ACCESS_DENIED},
+}), [](const auto& info) { return std::string(info.param.name); });
 
 struct WriteCase {
     const char* name;

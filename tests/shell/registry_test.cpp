@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "launch.h"
 #include "shell/associate.h"
 #include "shell/registry_export.h"
 
@@ -23,12 +25,6 @@ using registry_test::ShowBytes;
 
 const std::string kCommandKey = "Bot_File\\shell\\View\\command";
 
-fs::path OwnPath() {
-    std::wstring path(32768, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return path;
-}
-
 // Runs a copy of kolvane.exe named fileName from directory, without a file: it registers
 // and ends.
 testing::AssertionResult RunCopyFrom(const fs::path& directory,
@@ -36,24 +32,14 @@ testing::AssertionResult RunCopyFrom(const fs::path& directory,
     std::error_code error;
     fs::create_directories(directory, error);
     const fs::path copy = directory / fileName;
-    fs::copy_file(OwnPath().parent_path() / L"kolvane.exe", copy,
+    fs::copy_file(fs::path(winlaunch::OwnFolder()) / L"kolvane.exe", copy,
                   fs::copy_options::overwrite_existing, error);
     if (error) return testing::AssertionFailure() << "cannot copy kolvane.exe: " << error.message();
-    std::wstring line = L"\"" + copy.wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(copy.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
-        return testing::AssertionFailure() << "cannot start the copy: " << GetLastError();
-    DWORD waited = WaitForSingleObject(process.hProcess, 60000);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    if (waited != WAIT_OBJECT_0) return testing::AssertionFailure() << "the copy did not end";
-    if (exitCode != 0) return testing::AssertionFailure() << "the copy ended with " << exitCode;
+    winlaunch::Process process = winlaunch::Start(winlaunch::Quoted(copy.wstring()));
+    if (!process) return testing::AssertionFailure() << "cannot start the copy: " << GetLastError();
+    std::optional<DWORD> exitCode = process.WaitForExit(60000);
+    if (!exitCode) return testing::AssertionFailure() << "the copy did not end";
+    if (*exitCode != 0) return testing::AssertionFailure() << "the copy ended with " << *exitCode;
     return testing::AssertionSuccess();
 }
 
@@ -70,7 +56,7 @@ protected:
     }
 
     const fs::path scratch = fs::temp_directory_path() / L"kolvane shell test";
-    const std::string ownCommand = CommandFor(*Ansi(OwnPath().parent_path().wstring()));
+    const std::string ownCommand = CommandFor(*Ansi(winlaunch::OwnFolder()));
 };
 
 TEST_F(RealRegistryTest, WritesTheFourValuesWithTheirTypesAndData) {

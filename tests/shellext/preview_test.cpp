@@ -13,13 +13,15 @@
 
 #include "bot/bot_reader.h"
 #include "explorer.h"
-#include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
 #include "preview/color_table.h"
 #include "registered.h"
 #include "shellext/class_ids.h"
 #include "shellext/pane_layout.h"
+#include "support/built_in_sheet.h"
+#include "support/same_pixels.h"
+#include "win_support/bitmap_pixels.h"
 #include "window/control_ids.h"
 
 namespace {
@@ -102,44 +104,38 @@ public:
     std::vector<MSG> keys;
 };
 
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<COLORREF> rgb;
-    COLORREF At(int x, int y) const { return rgb[std::size_t(y) * width + x]; }
-};
+using mdlPaint::Rgb;
+using mdlPaint::RgbImage;
 
 // A window's client area as it is on the screen.
-Pixels Capture(HWND window) {
+RgbImage Capture(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    Pixels p{int(client.right), int(client.bottom), {}};
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, p.width, p.height);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, client.right, client.bottom);
     HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, p.width, p.height, screen, origin.x, origin.y, SRCCOPY);
+    BitBlt(mem, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
     SelectObject(mem, old);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = p.width;
-    bi.bmiHeader.biHeight = -p.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> bgra(std::size_t(p.width) * p.height);
-    GetDIBits(mem, bmp, 0, p.height, bgra.data(), &bi, DIB_RGB_COLORS);
+    RgbImage shot = win_test::BitmapPixels(mem, bmp, client.right, client.bottom);
     DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
-    for (DWORD v : bgra) p.rgb.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
-    return p;
+    return shot;
 }
 
-std::string Hex(COLORREF c) {
-    char buf[16];
-    wsprintfA(buf, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
-    return buf;
+Rgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
+
+RgbImage Crop(const RgbImage& image, int x0, int y0, int width, int height) {
+    RgbImage out{width, height, {}};
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x) {
+            const Rgb c = x < image.width && y < image.height ? image.At(x, y) : Rgb{1, 2, 3};
+            out.rgb.insert(out.rgb.end(), {c.r, c.g, c.b});
+        }
+    return out;
 }
 
 mdlBot::BotRecord RecordOf(const std::string& bytes) {
@@ -168,34 +164,28 @@ POINT Origin(const RECT& pane) {
 
 // Checks that the name strip of the pane (captured, with the window's client area at origin)
 // is the strip the window draws for bot, pixel for pixel.
-void ExpectStrip(const Pixels& pane, POINT origin, const mdlBot::BotRecord& bot) {
+void ExpectStrip(const RgbImage& pane, POINT origin, const mdlBot::BotRecord& bot) {
     mdlSwitches::BuildGlyphTable();
     const PanePart& strip = Part(frmMain::kPicName);
-    const mdlPaint::RgbImage expected =
-        *mdlPaint::RenderName(bot.NameCodes, 1, *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp()),
-                              strip.box.width, strip.box.height);
-    int wrong = 0;
-    for (int y = 0; y < expected.height; ++y)
-        for (int x = 0; x < expected.width; ++x) {
-            const mdlPaint::Rgb e = expected.At(x, y);
-            const COLORREF got = pane.At(origin.x + strip.box.x + x, origin.y + strip.box.y + y);
-            if (got != RGB(e.r, e.g, e.b) && wrong++ < 5)
-                ADD_FAILURE() << "strip pixel " << x << "," << y << " is " << Hex(got);
-        }
-    EXPECT_EQ(wrong, 0);
+    const RgbImage expected = *mdlPaint::RenderName(bot.NameCodes, 1, test_support::BuiltInSheet(),
+                                                    strip.box.width, strip.box.height);
+    EXPECT_TRUE(test_support::SamePixels(Crop(pane, origin.x + strip.box.x, origin.y + strip.box.y,
+                                              strip.box.width, strip.box.height),
+                                         expected));
 }
 
 // The colour label's swatch: its left and right ends, inside the border and away from the
 // centred caption, are all of the colour.
-void ExpectSwatch(const Pixels& pane, POINT origin, int id, COLORREF color) {
+void ExpectSwatch(const RgbImage& pane, POINT origin, int id, COLORREF color) {
     const PanePart& label = Part(id);
     const int x0 = origin.x + label.box.x, y0 = origin.y + label.box.y;
     for (int y = 1; y < label.box.height - 1; ++y)
         for (int x : {1, 2, 3, 4, label.box.width - 5, label.box.width - 4, label.box.width - 3,
                       label.box.width - 2})
-            if (pane.At(x0 + x, y0 + y) != color) {
+            if (pane.At(x0 + x, y0 + y) != RgbOf(color)) {
                 ADD_FAILURE() << "label " << id << " at " << x << "," << y << " is "
-                              << Hex(pane.At(x0 + x, y0 + y)) << ", not " << Hex(color);
+                              << test_support::Hex(pane.At(x0 + x, y0 + y)) << ", not "
+                              << test_support::Hex(RgbOf(color));
                 return;
             }
 }
@@ -304,7 +294,7 @@ TEST_F(PreviewHandler, ShowsTheBotAsTheWindowDoesCentredInThePane) {
     EXPECT_EQ(place.right, rect.right);
     EXPECT_EQ(place.bottom, rect.bottom);
 
-    const Pixels shot = Capture(pane);
+    const RgbImage shot = Capture(pane);
     const POINT origin = Origin(rect);
     ExpectStrip(shot, origin, RecordOf(Bolt()));
     ExpectSwatch(shot, origin, frmMain::kLblShirtColor, TableColor(4));
@@ -312,22 +302,23 @@ TEST_F(PreviewHandler, ShowsTheBotAsTheWindowDoesCentredInThePane) {
     ExpectSwatch(shot, origin, frmMain::kLblTeamShirtColor, TableColor(mdlBot::kRandomColor));
     ExpectSwatch(shot, origin, frmMain::kLblTeamPantsColor, TableColor(mdlBot::kNoColor));
     // Around the window's area, the host's background colour.
-    EXPECT_EQ(Hex(shot.At(0, 0)), Hex(kPaneBackground));
-    EXPECT_EQ(Hex(shot.At(shot.width - 1, shot.height - 1)), Hex(kPaneBackground));
-    EXPECT_EQ(Hex(shot.At(origin.x - 1, origin.y + 50)), Hex(kPaneBackground));
+    EXPECT_EQ(shot.At(0, 0), RgbOf(kPaneBackground));
+    EXPECT_EQ(shot.At(shot.width - 1, shot.height - 1), RgbOf(kPaneBackground));
+    EXPECT_EQ(shot.At(origin.x - 1, origin.y + 50), RgbOf(kPaneBackground));
     // The captions are in the host's text colour.
     const PanePart& name = Part(frmMain::kLblBotPreview);
     bool textColour = false;
     for (int y = 0; y < name.box.height; ++y)
         for (int x = 0; x < name.box.width; ++x)
-            textColour |= shot.At(origin.x + name.box.x + x, origin.y + name.box.y + y) == kPaneText;
+            textColour |=
+                shot.At(origin.x + name.box.x + x, origin.y + name.box.y + y) == RgbOf(kPaneText);
     EXPECT_TRUE(textColour) << "no pixel of the caption \"Name\" in the text colour";
 }
 
 TEST_F(PreviewHandler, EveryKindOfColourAndBadFiles) {
     const RECT rect{0, 0, 400, 200};
     Show(kColours, rect);
-    Pixels shot = Capture(Pane());
+    RgbImage shot = Capture(Pane());
     POINT origin = Origin(rect);
     ExpectStrip(shot, origin, RecordOf(kColours));
     ExpectSwatch(shot, origin, frmMain::kLblShirtColor, TableColor(0));
@@ -368,7 +359,7 @@ TEST_F(PreviewHandler, SetRectAndSetWindowMoveThePane) {
     const RECT small{5, 5, 205, 55};
     ASSERT_EQ(handler_->SetRect(&small), S_OK);
     Pump(150);
-    const Pixels shot = Capture(pane);
+    const RgbImage shot = Capture(pane);
     EXPECT_EQ(shot.width, 200);
     EXPECT_EQ(Origin(small).x, 0);
 

@@ -12,12 +12,13 @@
 #include "bot/bot_reader.h"
 #include "explorer.h"
 #include "fake_stream.h"
-#include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
 #include "preview/thumbnail.h"
 #include "registered.h"
 #include "shellext/class_ids.h"
 #include "shellext/stream_source.h"
+#include "support/built_in_sheet.h"
+#include "support/same_pixels.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ mdlBot::BotRecord RecordOf(const std::string& bytes) {
 
 RgbImage Portable(const mdlBot::BotRecord& bot, int size) {
     mdlSwitches::BuildGlyphTable();
-    return *mdlThumbnail::RenderThumbnail(bot, *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp()),
-                                          size);
+    return *mdlThumbnail::RenderThumbnail(bot, test_support::BuiltInSheet(), size);
 }
 
 // The bitmap's pixels, read as a 32-bit DIB section with its top row first: only a top-down
@@ -155,7 +155,7 @@ TEST_F(ThumbnailProvider, DrawsTheFileAsThePortableRenderDoes) {
             EXPECT_EQ(picture.width, int(size));
             EXPECT_EQ(picture.height, int(size));
             EXPECT_TRUE(opaque) << size;
-            EXPECT_TRUE(picture == Portable(bot, int(size))) << "size " << size;
+            EXPECT_TRUE(test_support::SamePixels(picture, Portable(bot, int(size)))) << size;
         }
     }
 }
@@ -201,7 +201,8 @@ TEST_F(ThumbnailProvider, StreamsThatMisbehave) {
             ASSERT_HRESULT_SUCCEEDED(provider.As(init));
             ASSERT_HRESULT_SUCCEEDED(init->Initialize(&stream, STGM_READ));
             bool opaque = false;
-            EXPECT_TRUE(Thumbnail(provider.get(), 96, opaque) == Portable(RecordOf(bolt), 96));
+            EXPECT_TRUE(test_support::SamePixels(Thumbnail(provider.get(), 96, opaque),
+                                                 Portable(RecordOf(bolt), 96)));
         }
         EXPECT_EQ(stream.References(), ULONG{1}) << "the provider keeps the stream";
     }
@@ -223,7 +224,8 @@ TEST_F(ThumbnailProvider, AStreamThatNeverEndsIsReadUpToTheLimit) {
     std::string given;
     while (given.size() < kMaxStreamBytes) given += round;
     bool opaque = false;
-    EXPECT_TRUE(Thumbnail(provider.get(), 96, opaque) == Portable(RecordOf(given), 96));
+    EXPECT_TRUE(test_support::SamePixels(Thumbnail(provider.get(), 96, opaque),
+                                         Portable(RecordOf(given), 96)));
     EXPECT_EQ(stream.BytesGiven(), kMaxStreamBytes);
     EXPECT_EQ(RecordOf(given).Shirt, 12);
 }

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cwchar>
-
 #include "text/command_line.h"
 
 namespace {
 
 using mdlCommon::ArgumentText;
-using mdlCommon::Utf8FromWide;
 
 struct LineCase {
     const char* what;
@@ -49,47 +46,5 @@ TEST(ArgumentText, LiesWithinTheCommandLine) {
     std::wstring_view argument = ArgumentText(line);
     EXPECT_EQ(argument.data(), line.data() + 12);
 }
-
-struct Utf8Case {
-    const char* what;
-    std::wstring wide;
-    std::string utf8;
-};
-
-void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.what; }
-
-class Utf8FromWideTest : public testing::TestWithParam<Utf8Case> {};
-
-TEST_P(Utf8FromWideTest, Converts) {
-    EXPECT_EQ(Utf8FromWide(GetParam().wide), GetParam().utf8);
-}
-
-std::wstring Units(std::initializer_list<unsigned> units) {
-    std::wstring s;
-    for (unsigned u : units) s += static_cast<wchar_t>(u);
-    return s;
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, Utf8FromWideTest, testing::ValuesIn(std::vector<Utf8Case>{
-    {"empty", L"", ""},
-    {"ascii", LR"( "C:\Bots\a.bot")", R"( "C:\Bots\a.bot")"},
-    {"two bytes", Units({'B', 0xF8, 't'}), "B\xC3\xB8t"},
-    {"three bytes", Units({0x20AC, 0x2713}), "\xE2\x82\xAC\xE2\x9C\x93"},
-    {"surrogate pair", Units({0xD83D, 0xDE00}), "\xF0\x9F\x98\x80"},
-    {"highest code point", Units({0xDBFF, 0xDFFF}), "\xF4\x8F\xBF\xBF"},
-    {"lone high surrogate at the end", Units({'a', 0xD83D}), "a\xEF\xBF\xBD"},
-    {"lone low surrogate", Units({0xDE00, 'a'}), "\xEF\xBF\xBD" "a"},
-    {"high surrogate before a letter", Units({0xD83D, 'a'}), "\xEF\xBF\xBD" "a"},
-    {"two high surrogates then a low", Units({0xD83D, 0xD83D, 0xDE00}),
-     "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
-    {"largest of each length", Units({0x7F, 0x7FF, 0xFFFF}), "\x7F\xDF\xBF\xEF\xBF\xBF"},
-}));
-
-#if WCHAR_MAX > 0xFFFF
-TEST(Utf8FromWide, WideUnitsAboveTheBmpAreCodePoints) {
-    EXPECT_EQ(Utf8FromWide(Units({0x1F600})), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(Utf8FromWide(Units({0x110000})), "\xEF\xBF\xBD");
-}
-#endif
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
 #include "bot/bot_reader.h"
 #include "png_file.h"
 #include "preview/thumbnail.h"
+#include "support/built_in_sheet.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ const std::string kBolt = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
 mdlPaint::RgbImage BoltStrip() {
     mdlSwitches::BuildGlyphTable();
     const std::int16_t name[15] = {66, 111, 108, 116};
-    return *mdlPaint::RenderName(name, 1, *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp()), 240, 16);
+    return *mdlPaint::RenderName(name, 1, test_support::BuiltInSheet(), 240, 16);
 }
 
 TEST_F(RenderName, WritesTheStripAtItsSize) {
@@ -116,8 +116,7 @@ mdlPaint::RgbImage ThumbnailOf(const std::string& path, int size) {
     mdlBot::BotRecord bot;
     bot.FileName = path;
     mdlBot::ReadBotFile(bot);
-    return *mdlThumbnail::RenderThumbnail(bot, *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp()),
-                                          size);
+    return *mdlThumbnail::RenderThumbnail(bot, test_support::BuiltInSheet(), size);
 }
 
 TEST_F(RenderName, ThumbnailIsTheShellExtensionsPicture) {

@@ -215,32 +215,30 @@ TEST(FormLoad, AFailureThatEscapesTheLoadStepQuitsWithOne) {
 
 // ----- Colours -----
 
-COLORREF PaintedBack(HWND form, HWND control) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    SendMessageW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                 reinterpret_cast<LPARAM>(control));
-    COLORREF back = GetBkColor(dc);
-    DeleteDC(dc);
-    return back;
-}
+// The colours the form sets on a DC for painting the control.
+struct Painted {
+    COLORREF back, text;
+};
 
-COLORREF PaintedText(HWND form, HWND control) {
+Painted PaintedColours(HWND form, HWND control) {
     HDC dc = CreateCompatibleDC(nullptr);
     SendMessageW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                  reinterpret_cast<LPARAM>(control));
-    COLORREF text = GetTextColor(dc);
+    const Painted painted{GetBkColor(dc), GetTextColor(dc)};
     DeleteDC(dc);
-    return text;
+    return painted;
 }
 
 TEST_F(FormTest, BackgroundsFollowTheSystemColours) {
     for (int id : {kLblShirtColor, kLblPantsColor, kLblTeamShirtColor, kLblTeamPantsColor}) {
-        EXPECT_EQ(PaintedBack(form, Control(form, id)), GetSysColor(COLOR_INACTIVEBORDER)) << id;
-        EXPECT_EQ(PaintedText(form, Control(form, id)), RGB(0, 0, 0)) << id;
+        const Painted painted = PaintedColours(form, Control(form, id));
+        EXPECT_EQ(painted.back, GetSysColor(COLOR_INACTIVEBORDER)) << id;
+        EXPECT_EQ(painted.text, RGB(0, 0, 0)) << id;
     }
     for (int id : {kLblBotPreview + 8, kLblBotPreview + 9, static_cast<int>(kTxtQWSkin)})
-        EXPECT_EQ(PaintedBack(form, Control(form, id)), GetSysColor(COLOR_MENU)) << id;
-    EXPECT_EQ(PaintedBack(form, Control(form, kLblBotPreview + 3)), GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(PaintedColours(form, Control(form, id)).back, GetSysColor(COLOR_MENU)) << id;
+    EXPECT_EQ(PaintedColours(form, Control(form, kLblBotPreview + 3)).back,
+              GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(FormTest, ShowColorSetsCaptionAndSwatch) {
@@ -249,8 +247,9 @@ TEST_F(FormTest, ShowColorSetsCaptionAndSwatch) {
         mdlBot::ShowColor(label, c);
         auto row = *mdlBot::ColorFor(c);
         EXPECT_EQ(Text(label.hwnd), std::wstring(row.caption.begin(), row.caption.end())) << c;
-        EXPECT_EQ(PaintedBack(form, label.hwnd), mdlBot::ResolveColor(row.color)) << c;
-        EXPECT_EQ(PaintedText(form, label.hwnd), RGB(0, 0, 0)) << c;
+        const Painted painted = PaintedColours(form, label.hwnd);
+        EXPECT_EQ(painted.back, mdlBot::ResolveColor(row.color)) << c;
+        EXPECT_EQ(painted.text, RGB(0, 0, 0)) << c;
     }
 }
 
@@ -259,12 +258,12 @@ TEST_F(FormTest, ShowColorOutsideTheTableLeavesTheLabelAsItIs) {
     for (std::int16_t c : {-1, -32768, 16, 32767}) {
         mdlBot::ShowColor(label, c);
         EXPECT_EQ(Text(label.hwnd), L"Not Used") << c;
-        EXPECT_EQ(PaintedBack(form, label.hwnd), GetSysColor(COLOR_INACTIVEBORDER)) << c;
+        EXPECT_EQ(PaintedColours(form, label.hwnd).back, GetSysColor(COLOR_INACTIVEBORDER)) << c;
     }
     mdlBot::ShowColor(label, std::int16_t{4});
     mdlBot::ShowColor(label, std::int16_t{16});
     EXPECT_EQ(Text(label.hwnd), L"RED");
-    EXPECT_EQ(PaintedBack(form, label.hwnd), RGB(255, 0, 0));
+    EXPECT_EQ(PaintedColours(form, label.hwnd).back, RGB(255, 0, 0));
 }
 
 // ----- FillPreview -----

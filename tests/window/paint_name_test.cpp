@@ -11,6 +11,9 @@
 #include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
+#include "support/built_in_sheet.h"
+#include "support/same_pixels.h"
+#include "win_support/bitmap_pixels.h"
 #include "window/paint_name.h"
 #include "window/frm_main.h"
 #include "window/picture_box.h"
@@ -20,13 +23,10 @@ namespace {
 using namespace frmMain;
 using mdlPaint::IndexedImage;
 using mdlPaint::RgbImage;
+using test_support::BuiltInSheet;
+using test_support::SamePixels;
 
 void NothingOnLoad(HWND) {}
-
-const IndexedImage& Sheet() {
-    static const IndexedImage sheet = *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
-    return sheet;
-}
 
 // A 256 × 256 sheet of 16-pixel cells whose every pixel differs from its neighbours, so
 // that any copy but a 1:1 one of the right cell shows.
@@ -45,45 +45,13 @@ RgbImage ImageOf(HWND box) {
     SIZE size = toolkit::PictureSize(box);
     HDC dc = toolkit::PictureDC(box);
     auto bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = size.cx;
-    bi.bmiHeader.biHeight = -size.cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> bgra(std::size_t(size.cx) * size.cy);
     // GetDIBits wants the bitmap out of any DC; a scratch bitmap stands in meanwhile.
     HBITMAP scratch = CreateCompatibleBitmap(dc, 1, 1);
     SelectObject(dc, scratch);
-    GetDIBits(dc, bitmap, 0, size.cy, bgra.data(), &bi, DIB_RGB_COLORS);
+    RgbImage image = win_test::BitmapPixels(dc, bitmap, size.cx, size.cy);
     SelectObject(dc, bitmap);
     DeleteObject(scratch);
-    RgbImage image{size.cx, size.cy, {}};
-    for (DWORD v : bgra)
-        image.rgb.insert(image.rgb.end(), {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
     return image;
-}
-
-std::string Hex(mdlPaint::Rgb c) {
-    char text[8];
-    snprintf(text, sizeof text, "%02X%02X%02X", c.r, c.g, c.b);
-    return text;
-}
-
-// How many pixels differ, and where the first one is.
-testing::AssertionResult SamePixels(const RgbImage& got, const RgbImage& want) {
-    if (got.width != want.width || got.height != want.height)
-        return testing::AssertionFailure() << "size " << got.width << "x" << got.height
-                                           << ", expected " << want.width << "x" << want.height;
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < want.height; ++y)
-        for (int x = 0; x < want.width; ++x)
-            if (got.At(x, y) != want.At(x, y) && differing++ == 0)
-                first = " first at " + std::to_string(x) + "," + std::to_string(y) + ": " +
-                        Hex(got.At(x, y)) + " for " + Hex(want.At(x, y));
-    if (differing == 0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << differing << " pixels differ," << first;
 }
 
 // A bitmap of the picture, through the same path as the built-in sheet.
@@ -118,7 +86,7 @@ SIZE OuterSize(HWND control) {
 TEST_F(PaintTest, PicGridHoldsTheBuiltInSheetFromItsCreation) {
     EXPECT_EQ(OuterSize(grid).cx, 128);
     EXPECT_EQ(OuterSize(grid).cy, 128);
-    EXPECT_TRUE(SamePixels(ImageOf(grid), mdlPaint::ToRgb(Sheet())));
+    EXPECT_TRUE(SamePixels(ImageOf(grid), mdlPaint::ToRgb(BuiltInSheet())));
     EXPECT_FALSE(IsWindowVisible(grid));
 }
 
@@ -140,7 +108,7 @@ class PaintNameTest : public PaintTest, public testing::WithParamInterface<Paint
 
 TEST_P(PaintNameTest, LeavesThePortableRender) {
     const PaintCase& c = GetParam();
-    IndexedImage sheet = c.patternSheet ? PatternSheet256() : Sheet();
+    IndexedImage sheet = c.patternSheet ? PatternSheet256() : BuiltInSheet();
     if (c.patternSheet) {
         HBITMAP picture = BitmapOf(sheet);
         ASSERT_TRUE(picture);
@@ -183,7 +151,8 @@ TEST_F(PaintTest, PaintBotNameDrawsTheRecordsNameCodes) {
     mdlBot::BotRecord bot;
     bot.NameCodes = {66, 111, 108, 116, 193, -1, 300, 160, 127, 31};
     mdlBot::PaintBotName(bot, form);
-    EXPECT_TRUE(SamePixels(ImageOf(strip), *mdlPaint::RenderName(bot.NameCodes, 1, Sheet(), 240, 16)));
+    EXPECT_TRUE(SamePixels(ImageOf(strip),
+                           *mdlPaint::RenderName(bot.NameCodes, 1, BuiltInSheet(), 240, 16)));
 }
 
 TEST(BitmapFromBmp, RefusesWhatIsNoBmp) {

@@ -8,20 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
 #include "launch.h"
+#include "support/built_in_sheet.h"
+#include "support/same_pixels.h"
+#include "win_support/bitmap_pixels.h"
+#include "win_support/viewer_test.h"
 #include "window/control_ids.h"
 
 namespace {
 
 using namespace frmMain;
-using winlaunch::Process;
+using win_test::Press;
 using winlaunch::Quoted;
 
-constexpr DWORD kWindowTimeout = 20000;
-constexpr DWORD kExitTimeout = 10000;
 // How long an input that must not close the window is given to do so anyway.
 constexpr DWORD kSettle = 300;
 
@@ -163,34 +164,6 @@ void Click(POINT screen, int times = 1) {
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
-bool IsExtended(WORD vk) {
-    switch (vk) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
-    case VK_INSERT: case VK_DELETE: case VK_PRIOR: case VK_NEXT:
-        return true;
-    }
-    return false;
-}
-
-INPUT Key(WORD vk, bool up) {
-    INPUT e{};
-    e.type = INPUT_KEYBOARD;
-    e.ki.wVk = vk;
-    e.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    e.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtended(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
-    return e;
-}
-
-// Presses vk with the modifiers held (0 for none), then lets all go.
-void Press(WORD vk, WORD modifier = 0) {
-    std::vector<INPUT> in;
-    if (modifier) in.push_back(Key(modifier, false));
-    in.push_back(Key(vk, false));
-    in.push_back(Key(vk, true));
-    if (modifier) in.push_back(Key(modifier, true));
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-}
-
 // Runs this process's own messages for a while (for its own window).
 void Pump(DWORD ms) {
     DWORD start = GetTickCount();
@@ -204,34 +177,25 @@ void Pump(DWORD ms) {
 // ----- Reading the window -----
 
 struct Pixels {
-    int width = 0, height = 0;
-    std::vector<COLORREF> rgb;
-    COLORREF At(int x, int y) const { return rgb[y * width + x]; }
+    mdlPaint::RgbImage image;
+    COLORREF At(int x, int y) const {
+        const mdlPaint::Rgb c = image.At(x, y);
+        return RGB(c.r, c.g, c.b);
+    }
 };
 
 // A rectangle of the screen as it is shown.
 Pixels CaptureScreen(POINT origin, int width, int height) {
-    Pixels p;
-    p.width = width;
-    p.height = height;
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, p.width, p.height);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, p.width, p.height, screen, origin.x, origin.y, SRCCOPY);
+    BitBlt(mem, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
     SelectObject(mem, old);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = p.width;
-    bi.bmiHeader.biHeight = -p.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> bgra(p.width * p.height);
-    GetDIBits(mem, bmp, 0, p.height, bgra.data(), &bi, DIB_RGB_COLORS);
+    Pixels p{win_test::BitmapPixels(mem, bmp, width, height)};
     DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
-    for (DWORD v : bgra) p.rgb.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
     return p;
 }
 
@@ -284,17 +248,8 @@ constexpr Shown kBoltShown{L"RED", L"? RANDOM ?", L"GREEN", L"Not Used", L"150",
 constexpr Shown kNothingShown{L"Not Used", L"Not Used", L"Not Used", L"Not Used",
                               L"n/a",      L"n/a",      L"n/a"};
 
-class KolvaneTest : public testing::Test {
+class KolvaneTest : public win_test::ViewerTest {
 protected:
-    // Starts kolvane.exe with this command line and waits for its window.
-    void Open(const std::wstring& line) {
-        process = winlaunch::Start(line);
-        ASSERT_TRUE(process) << "cannot start: " << winlaunch::Utf8(line);
-        form = winlaunch::WaitForWindow(process, kCaption, kWindowTimeout);
-        ASSERT_TRUE(form) << "no window for: " << winlaunch::Utf8(line);
-        WaitForInputIdle(process.handle(), 5000);
-    }
-
     void OpenBolt() { Open(Kolvane() + L" " + Quoted(L" " + files.myBots + L"\\Bolt.bot")); }
 
     HWND Ctl(int id) const {
@@ -303,13 +258,9 @@ protected:
     }
 
     void ExpectShown(const Shown& s) {
-        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblShirtColor)), s.shirt);
-        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblPantsColor)), s.pants);
-        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblTeamShirtColor)), s.teamShirt);
-        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblTeamPantsColor)), s.teamPants);
-        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblBotPreview + kSkillLabel)), s.skill);
-        EXPECT_EQ(winlaunch::WindowText(Ctl(kLblBotPreview + kSkinLabel)), s.skin);
-        EXPECT_EQ(winlaunch::WindowText(Ctl(kTxtQWSkin)), s.qwskin);
+        EXPECT_EQ(win_test::ValueTexts(form),
+                  (std::vector<std::wstring>{s.shirt, s.pants, s.teamShirt, s.teamPants, s.skill,
+                                             s.skin, s.qwskin}));
     }
 
     POINT ToScreen(POINT client) const {
@@ -319,24 +270,11 @@ protected:
 
     void ClickClient(POINT client, int times = 1) { Click(ToScreen(client), times); }
 
-    void MakeForeground() {
-        SetForegroundWindow(form);
-        for (int i = 0; i < 200 && GetForegroundWindow() != form; ++i) Sleep(10);
-        ASSERT_EQ(GetForegroundWindow(), form);
-    }
-
     HWND Focus() const {
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
         GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
         return info.hwndFocus;
-    }
-
-    void ExpectClosed() {
-        std::optional<DWORD> code = process.WaitForExit(kExitTimeout);
-        ASSERT_TRUE(code) << "the window did not close";
-        EXPECT_EQ(*code, 0u);
-        EXPECT_FALSE(IsWindow(form));
     }
 
     void ExpectStillOpen() {
@@ -358,9 +296,6 @@ protected:
         for (POINT c : InnerCorners(box))
             EXPECT_EQ(Hex(p.At(c.x, c.y)), Hex(expected)) << what << " at " << c.x << "," << c.y;
     }
-
-    Process process;
-    HWND form = nullptr;
 };
 
 // ----- The window and its controls -----
@@ -480,14 +415,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, CommandLine, testing::ValuesIn(std::vector<LineC
 class NoArgument : public KolvaneTest, public testing::WithParamInterface<LineCase> {};
 
 TEST_P(NoArgument, EndsWithoutShowingAWindow) {
-    process = winlaunch::Start(GetParam().line());
-    ASSERT_TRUE(process);
-    DWORD start = GetTickCount();
-    while (process.Running() && GetTickCount() - start < kExitTimeout) {
-        EXPECT_FALSE(winlaunch::FindProcessWindow(process.id(), kCaption));
-        Sleep(1);
-    }
-    std::optional<DWORD> code = process.WaitForExit(0);
+    std::optional<DWORD> code = win_test::RunWithoutWindow(GetParam().line());
     ASSERT_TRUE(code) << "still running";
     EXPECT_EQ(*code, 0u);
 }
@@ -534,39 +462,14 @@ TEST_F(KolvaneTest, HugeFile) {
 
 // ----- The name strip, read back from the screen -----
 
-// Pixels of the strip on the screen that differ from the portable render, and the first.
-struct StripDifference {
-    int pixels = 0;
-    std::string first;
-};
-
-StripDifference Compare(const Pixels& got, const mdlPaint::RgbImage& want) {
-    StripDifference d;
-    if (got.width != want.width || got.height != want.height) {
-        d.pixels = -1;
-        d.first = "the strip is " + std::to_string(got.width) + "x" + std::to_string(got.height);
-        return d;
-    }
-    for (int y = 0; y < want.height; ++y)
-        for (int x = 0; x < want.width; ++x) {
-            const mdlPaint::Rgb w = want.At(x, y);
-            const COLORREF expected = RGB(w.r, w.g, w.b);
-            if (got.At(x, y) == expected || d.pixels++ > 0) continue;
-            d.first = "at " + std::to_string(x) + "," + std::to_string(y) + ": " +
-                      Hex(got.At(x, y)) + " for " + Hex(expected);
-        }
-    return d;
-}
-
 // The strip as the portable render draws the name codes, zeros after them.
 mdlPaint::RgbImage ExpectedStrip(const std::vector<int>& codes) {
-    static const mdlPaint::IndexedImage sheet = *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
     mdlSwitches::BuildGlyphTable();
     std::vector<std::int16_t> name(15, 0);
     for (std::size_t i = 0; i < codes.size() && i < name.size(); ++i)
         name[i] = static_cast<std::int16_t>(codes[i]);
-    return *mdlPaint::RenderName(name, 1, sheet, mdlPaint::kNameStripWidth,
-                                 mdlPaint::kNameStripHeight);
+    return *mdlPaint::RenderName(name, 1, test_support::BuiltInSheet(),
+                                 mdlPaint::kNameStripWidth, mdlPaint::kNameStripHeight);
 }
 
 // A bot file with the name given by its codes (one value line each, then the zero line),
@@ -609,15 +512,15 @@ protected:
     }
 
     // Waits until the strip on the screen shows the name, then tells how far it is from it.
-    StripDifference Shown(const std::vector<int>& codes) {
+    testing::AssertionResult Shown(const std::vector<int>& codes) {
         const mdlPaint::RgbImage want = ExpectedStrip(codes);
-        StripDifference d;
+        testing::AssertionResult same = testing::AssertionFailure();
         for (int i = 0; i < 100; ++i) {
-            d = Compare(CaptureControl(Ctl(kPicName)), want);
-            if (d.pixels == 0) break;
+            same = test_support::SamePixels(CaptureControl(Ctl(kPicName)).image, want);
+            if (same) break;
             Sleep(20);
         }
-        return d;
+        return same;
     }
 };
 
@@ -627,8 +530,7 @@ TEST_P(NameStrips, ShowThePortableRender) {
     SetCursorPos(0, 0);
     OpenNamed(GetParam().name, GetParam().codes);
     ASSERT_FALSE(HasFatalFailure());
-    StripDifference d = Shown(GetParam().codes);
-    EXPECT_EQ(d.pixels, 0) << "pixels differ, first " << d.first;
+    EXPECT_TRUE(Shown(GetParam().codes));
     PostMessageW(form, WM_CLOSE, 0, 0);
     ExpectClosed();
 }
@@ -655,7 +557,7 @@ TEST_F(NameStrip, RepaintsItselfWhenUncovered) {
     const std::vector<int> codes = Codes("Uncovered again");
     OpenNamed("uncovered", codes);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(Shown(codes).pixels, 0);
+    ASSERT_TRUE(Shown(codes));
 
     // A white window of this process over the strip, shown without taking the activation.
     WNDCLASSW wc{};
@@ -684,8 +586,7 @@ TEST_F(NameStrip, RepaintsItselfWhenUncovered) {
 
     DestroyWindow(cover);
     Pump(50);
-    StripDifference d = Shown(codes);
-    EXPECT_EQ(d.pixels, 0) << "pixels differ after uncovering, first " << d.first;
+    EXPECT_TRUE(Shown(codes)) << "after uncovering";
     EXPECT_TRUE(process.Running());
     PostMessageW(form, WM_CLOSE, 0, 0);
     ExpectClosed();

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "bot/bot_file.h"
+#include "bot/bot_format.h"
 #include "bot/bot_reader.h"
-#include "format.h"
+#include "bot/keyword_table.h"
+#include "check_words.h"
 #include "glyphs/glyph_table.h"
 
 namespace botinfo {
@@ -17,82 +18,20 @@ namespace {
 
 using mdlBot::EndReason;
 using mdlBot::EndSeen;
+using mdlBot::FlagWhen;
+using mdlBot::KeywordKind;
 using mdlBot::LineSeen;
+using mdlBot::RuleOf;
 using mdlBot::Setting;
 using mdlBot::ValueForm;
 using mdlBot::ValueSeen;
 using mdlBot::ValueUse;
 
-constexpr std::size_t kShownText = 40;  // characters of a line quoted in a message
 // Findings kept per file; beyond that they are only counted, so that memory stays bounded
 // however broken a file is.
 constexpr std::size_t kMaxFindings = 1000;
 
-// ---- Words ----------------------------------------------------------------------------
-
-std::string What(Setting s) {
-    switch (s) {
-        case Setting::Name: return "the name";
-        case Setting::Shirt: return "the shirt colour";
-        case Setting::Pants: return "the pants colour";
-        case Setting::TeamShirt: return "the team shirt colour";
-        case Setting::TeamPants: return "the team pants colour";
-        case Setting::Skin: return "the skin";
-        case Setting::QWSkin: return "the QW skin";
-        case Setting::Skill: return "the skill";
-        case Setting::AddBot: return "the end of the bot";
-    }
-    return {};
-}
-
-bool IsColour(Setting s) { return s >= Setting::Shirt && s <= Setting::TeamPants; }
-bool IsSequence(Setting s) { return s == Setting::Name || s == Setting::QWSkin; }
-int MaxCodes(Setting s) { return s == Setting::Name ? mdlBot::kNameLength : mdlBot::kQWSkinLength; }
-
-std::string Quoted(std::string_view text, bool cut = false) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < kShownText; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 32 || c >= 127) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (cut || text.size() > kShownText) out += "...";
-    return out + "\"";
-}
-
-std::string KeywordQuoted(Setting s) { return Quoted(mdlBot::KeywordText(s)); }
-
-std::string OnLine(long long line) { return "on line " + std::to_string(line); }
-
-std::string Plural(long long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string Ordinal(int n) {
-    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th"
-                         : n % 10 == 1                   ? "st"
-                         : n % 10 == 2                   ? "nd"
-                         : n % 10 == 3                   ? "rd"
-                                                         : "th";
-    return std::to_string(n) + suffix;
-}
-
-// A code as a bot author reads it: the number, and for the name the character shown.
-std::string CodeText(Setting s, std::int16_t code) {
-    std::string out = "code " + std::to_string(code);
-    if (s == Setting::Name && mdlSwitches::GlyphFor(code) != mdlSwitches::kNoGlyph)
-        out += ", \"" + ConsoleCharacter(code) + "\"";
-    return out;
-}
+KeywordKind KindOf(Setting s) { return RuleOf(s).kind; }
 
 // ---- Lines that look like keywords ----------------------------------------------------
 
@@ -126,10 +65,6 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-constexpr Setting kAllSettings[] = {Setting::Name,      Setting::Shirt, Setting::Pants,
-                                    Setting::TeamShirt, Setting::TeamPants, Setting::Skin,
-                                    Setting::QWSkin,    Setting::Skill, Setting::AddBot};
-
 struct Meant {
     std::vector<Setting> keywords;
     bool otherCase = false;  // the line begins with a keyword, in other letters
@@ -139,28 +74,19 @@ struct Meant {
 // other letters, or else those its first word is at most two typing errors away from.
 Meant MeantKeywords(std::string_view line) {
     std::string lower = Lowered(WithoutLeadingBlanks(line));
-    for (Setting s : kAllSettings)
-        if (lower.starts_with(mdlBot::KeywordText(s))) return {{s}, true};
+    for (const mdlBot::KeywordRule& k : mdlBot::kKeywordTable)
+        if (lower.starts_with(k.text)) return {{mdlBot::SettingOf(k)}, true};
     std::string_view head = lower;
     if (std::size_t equals = head.find('='); equals != head.npos) head = head.substr(0, equals + 1);
     else head = head.substr(0, head.find_first_of(" \t"));
     Meant meant;
     std::size_t best = 3;
-    for (Setting s : kAllSettings) {
-        std::size_t d = EditDistance(head, mdlBot::KeywordText(s));
+    for (const mdlBot::KeywordRule& k : mdlBot::kKeywordTable) {
+        std::size_t d = EditDistance(head, k.text);
         if (d < best) meant.keywords.clear(), best = d;
-        if (d == best) meant.keywords.push_back(s);
+        if (d == best) meant.keywords.push_back(mdlBot::SettingOf(k));
     }
     return meant;
-}
-
-std::string OneOf(const std::vector<Setting>& keywords) {
-    std::string out;
-    for (std::size_t i = 0; i < keywords.size(); ++i) {
-        if (i) out += i + 1 == keywords.size() ? " or " : ", ";
-        out += KeywordQuoted(keywords[i]);
-    }
-    return out;
 }
 
 // ---- The checker ----------------------------------------------------------------------
@@ -180,13 +106,14 @@ public:
     void PassedOver(const LineSeen& l) override {
         Saw(l);
         std::string_view trimmed = WithoutLeadingBlanks(l.text);
-        if (!Lowered(trimmed.substr(0, 5)).starts_with("wait;")) return;
+        std::string_view wait = trimmed.substr(0, mdlBot::kWaitText.size());
+        if (Lowered(wait) != mdlBot::kWaitText) return;
         FlushRun();
         bool blanks = trimmed.size() != l.text.size();
         std::string message = blanks ? "this line begins with blanks"
-                                     : "this line begins with " + Quoted(trimmed.substr(0, 5));
-        message += ", so it is passed over: only lines that begin with \"wait;\" in small "
-                   "letters are read";
+                                     : "this line begins with " + Quoted(wait);
+        message += ", so it is passed over: only lines that begin with " +
+                   Quoted(mdlBot::kWaitText) + " in small letters are read";
         Meant meant = MeantKeywords(trimmed);
         if (!meant.otherCase && !meant.keywords.empty())
             message += "; did you mean " + OneOf(meant.keywords) + "?";
@@ -201,25 +128,27 @@ public:
         FlushRun();
         keywordLine_ = l.number;
         codes_ = 0;
-        if (s == Setting::AddBot) {
+        if (KindOf(s) == KeywordKind::End) {
             addBotLine_ = l.number;
         } else {
             ++settings_;
         }
         std::string_view rest = l.text.substr(mdlBot::KeywordText(s).size());
         if (Blank(rest)) return;
-        if (s == Setting::AddBot) {
-            Add(l.number, Severity::Note, "the text " + Quoted(rest, l.cut) +
-                                              " after \"wait;addbot\" is ignored");
+        if (KindOf(s) == KeywordKind::End) {
+            Add(l.number, Severity::Note, "the text " + Quoted(rest, l.cut) + " after " +
+                                              KeywordQuoted(s) + " is ignored");
             return;
         }
+        bool sequence = KindOf(s) == KeywordKind::Sequence;
         std::string message = "the text " + Quoted(rest, l.cut) + " after " + KeywordQuoted(s) +
                               " is ignored: " +
-                              (IsSequence(s) ? "the characters come from the value lines after "
-                                               "it, one \"wait;impulse\" line per character"
-                                             : "the value comes from the next wait line");
-        if (!IsSequence(s) && rest.find_first_not_of("+-0123456789") == rest.npos)
-            message += "; write it on a line of its own: \"wait;impulse " + std::string(rest) + "\"";
+                              (sequence ? "the characters come from the value lines after it, "
+                                          "one " + ImpulseQuoted() + " line per character"
+                                        : "the value comes from the next wait line");
+        if (!sequence && rest.find_first_not_of("+-0123456789") == rest.npos)
+            message += "; write it on a line of its own: \"" + std::string(mdlBot::kImpulseText) +
+                       std::string(rest) + "\"";
         Add(l.number, Severity::Warning, message);
     }
 
@@ -239,8 +168,8 @@ public:
             message += "keywords are in small letters: write " + KeywordQuoted(meant.keywords[0]);
         else
             message += "did you mean " + OneOf(meant.keywords) + "?";
-        message += meant.keywords == std::vector{Setting::AddBot}
-                       ? "), so it does not end the bot"
+        bool end = meant.keywords.size() == 1 && KindOf(meant.keywords[0]) == KeywordKind::End;
+        message += end ? "), so it does not end the bot"
                        : "), so it is passed over, and so is the value line after it";
         Add(l.number, Severity::Warning, message);
         pending_ = {StrayRun::Cause::Unrecognised, l.number};
@@ -263,17 +192,20 @@ public:
         FlushRun();
         end_ = e.reason;
         if (e.reason == EndReason::LastLineNotUsed) {
-            std::string lost = IsSequence(*e.setting)
+            std::string lost = KindOf(*e.setting) == KeywordKind::Sequence
                                    ? "its character is not part of " + What(*e.setting)
                                    : What(*e.setting) + " is not set";
             Add(e.line.number, Severity::Warning,
                 "this value line of " + KeywordQuoted(*e.setting) + " " + OnLine(keywordLine_) +
                     " is the file's last line, so it is not used: " + lost +
-                    "; put a line after it, such as \"wait;addbot\"");
+                    "; put a line after it, such as " + KeywordQuoted(Setting::AddBot));
         } else if (e.reason == EndReason::NoValueLine && codes_ == 0) {
-            std::string effect = *e.setting == Setting::QWSkin ? "the QW skin is set, but empty"
-                                 : *e.setting == Setting::Name ? "the name stays empty"
-                                                               : What(*e.setting) + " is not set";
+            const mdlBot::KeywordRule& rule = RuleOf(*e.setting);
+            std::string effect = rule.kind != KeywordKind::Sequence
+                                     ? What(*e.setting) + " is not set"
+                                 : rule.flagWhen == FlagWhen::AtKeyword
+                                     ? What(*e.setting) + " is set, but empty"
+                                     : What(*e.setting) + " stays empty";
             Add(keywordLine_, Severity::Warning,
                 KeywordQuoted(*e.setting) + " has no value line after it before the file ends: " +
                     effect);
@@ -286,10 +218,11 @@ public:
         std::string lines = count == 1 ? "this wait line comes"
                                        : "these " + std::to_string(count) + " wait lines, up to line " +
                                              std::to_string(last) + ", come";
+        std::string addBot = KeywordQuoted(Setting::AddBot);
         Add(first, Severity::Warning,
-            lines + " after \"wait;addbot\" " + OnLine(addBotLine_) + " and " +
-                (count == 1 ? "is" : "are") +
-                " not read: the viewer shows the bot up to its first \"wait;addbot\"");
+            lines + " after " + addBot + " " + OnLine(addBotLine_) + " and " +
+                (count == 1 ? "is" : "are") + " not read: the viewer shows the bot up to its first " +
+                addBot);
     }
 
     bool EndedAtAddBot() const { return end_ == EndReason::AddBot; }
@@ -310,10 +243,11 @@ private:
     std::vector<Finding> Sorted() {
         if (settings_ == 0) {
             Add(0, Severity::Warning,
-                "the file sets nothing: no line in it begins with a keyword such as \"wait;name=\"");
+                "the file sets nothing: no line in it begins with a keyword such as " +
+                    KeywordQuoted(Setting::Name));
         } else if (end_ != EndReason::AddBot) {
-            std::string message = "the bot is not ended by a line \"wait;addbot\" where a keyword "
-                                  "is expected; a bot description ends with one";
+            std::string message = "the bot is not ended by a line " + KeywordQuoted(Setting::AddBot) +
+                                  " where a keyword is expected; a bot description ends with one";
             if (swallowedAddBot_)
                 message += " (the one " + OnLine(swallowedAddBot_) + " was read as a value)";
             Add(0, Severity::Warning, message);
@@ -369,21 +303,22 @@ private:
         std::string owner = What(v.setting) + " from line " + std::to_string(keywordLine_);
         std::string message = KeywordQuoted(k);
         std::string fix;
-        if (IsSequence(v.setting) && codes_ == 0) {
+        bool sequence = KindOf(v.setting) == KeywordKind::Sequence;
+        if (sequence && codes_ == 0) {
             message += " stands where the first character of " + owner +
                        " belongs, so it is read as 0, which ends " + What(v.setting) + " at once";
             fix = "put the characters of " + What(v.setting) + " first";
-        } else if (IsSequence(v.setting)) {
+        } else if (sequence) {
             message += " ends " + owner + ", which has no zero line";
-            fix = "end " + What(v.setting) + " with a line \"wait;impulse_0\"";
+            fix = "end " + What(v.setting) + " with a line " + Quoted(mdlBot::kImpulseZeroText);
         } else {
             message += " stands where the value line of " + KeywordQuoted(v.setting) + " " +
                        OnLine(keywordLine_) + " belongs, so it is read as that value (0): " +
                        What(v.setting) + " becomes " + std::to_string(v.stored);
             fix = "give " + KeywordQuoted(v.setting) + " its value line first";
         }
-        if (k == Setting::AddBot) {
-            message += ", and \"wait;addbot\" does not end the bot here: the reading goes on";
+        if (KindOf(k) == KeywordKind::End) {
+            message += ", and " + KeywordQuoted(k) + " does not end the bot here: the reading goes on";
             swallowedAddBot_ = v.line.number;
         } else {
             message += ", and " + What(k) + " is not read";
@@ -396,17 +331,16 @@ private:
     static std::string Cause(const ValueSeen& v) {
         switch (v.form) {
             case ValueForm::NotNumeric:
-                return Quoted(v.line.text, v.line.cut) +
-                       " carries no number (write \"wait;impulse\", one space and a number), so "
-                       "it counts as 32";
+                return Quoted(v.line.text, v.line.cut) + " carries no number (write " +
+                       ImpulseQuoted() + ", one space and a number), so it counts as " +
+                       std::to_string(mdlBot::kNotNumericValue);
             case ValueForm::NoValue:
-                return "the number in this line is too large (it must lie in -32768..32767), so "
-                       "the line gives no value and the previous value line's value, " +
+                return "the number in this line is too large (it must lie in " + NumberRangeText() +
+                       "), so the line gives no value and the previous value line's value, " +
                        std::to_string(v.working) + ", is used instead";
             case ValueForm::Other:
-                return Quoted(v.line.text, v.line.cut) +
-                       " is no value line (those are \"wait;impulse\" and a number, "
-                       "\"wait;impulse_0\" and \"wait;rand\"), so it counts as 0";
+                return Quoted(v.line.text, v.line.cut) + " is no value line (those are " +
+                       ValueLinesText() + "), so it counts as 0";
             default:
                 return {};
         }
@@ -416,24 +350,15 @@ private:
         std::string cause = Cause(v);
         std::string effect;
         Setting s = v.setting;
-        std::string value = std::to_string(v.working);
-        if (v.stored != v.working) {
-            if (IsColour(s))
-                effect = "the colour " + value + " is above 14 and becomes 14, a random colour "
-                         "(the colours are 0 to 13; 14 or \"wait;rand\" is random)";
-            else
-                effect = What(s) + " " + value + " is " +
-                         (v.stored < v.working ? "above " : "below ") + std::to_string(v.stored) +
-                         " and becomes " + std::to_string(v.stored) +
-                         (s == Setting::Skin ? " (skins are 0 to 254)" : " (skills are 0 to 200)");
-        } else if (IsColour(s) && v.stored < 0) {
-            effect = "the colour " + value + " is none of 0 to 14: it is stored as it stands, "
-                     "and the viewer shows \"Not Used\" for it";
-        }
+        if (v.stored != v.working)
+            effect = LimitedText(s, v.working, v.stored);
+        else if (IsColour(s) && (v.stored < 0 || v.stored > mdlBot::kRandomColor))
+            effect = NoColourText(v.stored);
         if (v.form == ValueForm::Random && !IsColour(s))
             Add(v.line.number, Severity::Note,
-                "\"wait;rand\" is the number 14 here: only colours have a random value, so " +
-                    What(s) + " becomes 14");
+                Quoted(mdlBot::kRandText) + " is the number " + std::to_string(mdlBot::kRandValue) +
+                    " here: only colours have a random value, so " + What(s) + " becomes " +
+                    std::to_string(v.stored));
         if (cause.empty() && effect.empty()) return;
         std::string message = cause;
         if (!effect.empty()) message += (message.empty() ? "" : "; ") + effect;
@@ -452,12 +377,13 @@ private:
             return;
         if (v.stored < 0 || v.stored >= mdlSwitches::kGlyphCount)
             Add(v.line.number, Severity::Warning,
-                "code " + std::to_string(v.stored) + " is no character (those are 0 to 255): the " +
-                    character + " is drawn blank");
+                "code " + std::to_string(v.stored) + " is no character (those are " +
+                    CodeRangeText() + "): the " + character + " is drawn blank");
         else
             Add(v.line.number, Severity::Note,
                 "code " + std::to_string(v.stored) +
-                    (v.form == ValueForm::Random ? " (what \"wait;rand\" gives)" : "") +
+                    (v.form == ValueForm::Random ? " (what " + Quoted(mdlBot::kRandText) + " gives)"
+                                                 : "") +
                     " has no glyph in the viewer's character set: the " + character +
                     " is drawn blank");
     }
@@ -466,7 +392,8 @@ private:
         std::string ends = What(v.setting) + " from line " + std::to_string(keywordLine_);
         if (v.form == ValueForm::Other)
             Add(v.line.number, Severity::Warning,
-                Cause(v) + " and ends " + ends + "; end it with a line \"wait;impulse_0\"");
+                Cause(v) + " and ends " + ends + "; end it with a line " +
+                    Quoted(mdlBot::kImpulseZeroText));
         else if (v.form == ValueForm::NoValue)
             Add(v.line.number, Severity::Warning, Cause(v) + ", which ends " + ends + " here");
     }
@@ -507,7 +434,7 @@ private:
                         ", which is no keyword line");
                 return;
             case StrayRun::Cause::Overflow: {
-                int max = MaxCodes(run.setting);
+                int max = RuleOf(run.setting).maxCodes;
                 std::string message =
                     What(run.setting) + " from line " + std::to_string(run.keywordLine) + " is longer than " +
                     std::to_string(max) + " characters: this " + Ordinal(max + 1) + " one (" +

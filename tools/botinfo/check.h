@@ -1,7 +1,9 @@
 // botinfo --check: where a bot file does not say what its author probably meant.
 //
 // The findings come from watching the viewer's own reader at work (its observer), so they
-// describe exactly what the viewer does with each line.
+// describe exactly what the viewer does with each line. Every keyword, count and limit they
+// name is the reader's (bot/keyword_table.h, bot/bot_format.h); their words are in
+// check_words.h.
 #pragma once
 
 #include <string>

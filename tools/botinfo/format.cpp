@@ -1,29 +1,19 @@
 #include "format.h"
 
+#include <string_view>
+
 #include "preview/color_table.h"
+#include "text/utf.h"
 
 namespace botinfo {
 namespace {
 
 constexpr const char* kPlaceholder = "\xC2\xB7";  // a middle dot
 
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 // A Windows-1252 byte for a terminal: printable ASCII and Latin-1 as themselves.
 std::string AnsiCharacter(unsigned char c) {
     std::string out;
-    if ((c >= 32 && c < 127) || c >= 160) AppendUtf8(out, c);
+    if ((c >= 32 && c < 127) || c >= 160) mdlCommon::AppendUtf8(out, c);
     else out = kPlaceholder;
     return out;
 }
@@ -42,12 +32,17 @@ std::string ValueOrNa(mdlBot::Flag set, std::int16_t value) {
     return set == mdlBot::kTrue ? std::to_string(value) : "n/a";
 }
 
-// A JSON string: the bytes as they stand where they are UTF-8, other bytes as Latin-1.
-std::string JsonString(const std::string& s) {
+// A JSON string: well-formed UTF-8 as it stands, and each byte of anything else as the
+// Latin-1 character of its value.
+std::string JsonString(std::string_view s) {
     std::string out = "\"";
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = s[i];
-        if (c == '"' || c == '\\') {
+    while (!s.empty()) {
+        const mdlCommon::Utf8Char next = mdlCommon::DecodeUtf8(s);
+        const unsigned char c = s.front();
+        if (!next.valid) {
+            for (char b : s.substr(0, next.length))
+                mdlCommon::AppendUtf8(out, static_cast<unsigned char>(b));
+        } else if (c == '"' || c == '\\') {
             out += '\\';
             out += char(c);
         } else if (c < 0x20 || c == 0x7F) {
@@ -55,19 +50,10 @@ std::string JsonString(const std::string& s) {
             out += "\\u00";
             out += hex[c >> 4];
             out += hex[c & 15];
-        } else if (c < 0x80) {
-            out += char(c);
         } else {
-            std::size_t n = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-            bool valid = n > 0 && i + n <= s.size();
-            for (std::size_t k = 1; valid && k < n; ++k) valid = (s[i + k] & 0xC0) == 0x80;
-            if (valid) {
-                out.append(s, i, n);
-                i += n - 1;
-            } else {
-                AppendUtf8(out, c);
-            }
+            out.append(s.substr(0, next.length));
         }
+        s.remove_prefix(next.length);
     }
     return out + "\"";
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "text/utf.h"
+
 namespace winlaunch {
 
 // A started process; ends it on destruction if it is still running.
@@ -50,8 +52,9 @@ std::wstring Quoted(const std::wstring& text);
 // The folder of the running program, without a trailing backslash.
 std::wstring OwnFolder();
 
-// Windows wide text from UTF-8 and back (for paths handed over on a command line).
-std::wstring Wide(const std::string& utf8);
-std::string Utf8(const std::wstring& wide);
+// Windows wide text from UTF-8 and back (for paths handed over on a command line): the
+// core's conversions, under the short names the tests use.
+inline std::wstring Wide(const std::string& utf8) { return mdlCommon::WideFromUtf8(utf8); }
+inline std::string Utf8(const std::wstring& wide) { return mdlCommon::Utf8FromWide(wide); }
 
 }  // namespace winlaunch

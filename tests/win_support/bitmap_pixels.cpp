@@ -1,0 +1,24 @@
+#include "win_support/bitmap_pixels.h"
+
+#include <vector>
+
+namespace win_test {
+
+mdlPaint::RgbImage BitmapPixels(HDC dc, HBITMAP bitmap, int width, int height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> bgra(std::size_t(width) * height);
+    GetDIBits(dc, bitmap, 0, height, bgra.data(), &bi, DIB_RGB_COLORS);
+    mdlPaint::RgbImage image{width, height, {}};
+    image.rgb.reserve(bgra.size() * 3);
+    for (DWORD v : bgra)
+        image.rgb.insert(image.rgb.end(),
+                         {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+    return image;
+}
+
+}  // namespace win_test

@@ -1,0 +1,14 @@
+// What a GDI bitmap holds, as an RGB picture to compare with the portable render.
+#pragma once
+
+#include <windows.h>
+
+#include "glyphs/name_render.h"
+
+namespace win_test {
+
+// The top-left width × height pixels of bitmap, read through dc. The bitmap must not be
+// selected into any DC while it is read.
+mdlPaint::RgbImage BitmapPixels(HDC dc, HBITMAP bitmap, int width, int height);
+
+}  // namespace win_test

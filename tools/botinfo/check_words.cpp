@@ -1,0 +1,151 @@
+#include "check_words.h"
+
+#include <cstdio>
+#include <iterator>
+#include <limits>
+
+#include "bot/bot_format.h"
+#include "format.h"
+#include "glyphs/glyph_table.h"
+#include "preview/color_table.h"
+
+namespace botinfo {
+namespace {
+
+using mdlBot::Setting;
+
+struct SettingWords {
+    const char* what;
+    const char* many;  // for the range of a limited number: "skins are 0 to 254"
+    bool colour;
+};
+
+// By Setting.
+constexpr SettingWords kWords[] = {
+    {"the name", "", false},
+    {"the shirt colour", "", true},
+    {"the pants colour", "", true},
+    {"the team shirt colour", "", true},
+    {"the team pants colour", "", true},
+    {"the skin", "skins", false},
+    {"the QW skin", "", false},
+    {"the skill", "skills", false},
+    {"the end of the bot", "", false},
+};
+static_assert(std::size(kWords) == std::size(mdlBot::kKeywordTable), "words for every setting");
+
+const SettingWords& WordsOf(Setting s) { return kWords[static_cast<std::size_t>(s)]; }
+
+// "0 to 254", or the one side a rule has.
+std::string RangeText(const mdlBot::KeywordRule& rule) {
+    if (rule.lower && rule.upper)
+        return std::to_string(*rule.lower) + " to " + std::to_string(*rule.upper);
+    if (rule.upper) return "at most " + std::to_string(*rule.upper);
+    return "at least " + std::to_string(*rule.lower);
+}
+
+// The colour indexes: the game's colours come first, then the random one.
+std::string ColoursText() {
+    return "the colours are 0 to " + std::to_string(mdlBot::kRandomColor - 1) + "; " +
+           std::to_string(mdlBot::kRandomColor) + " or " + Quoted(mdlBot::kRandText) +
+           " is random";
+}
+
+}  // namespace
+
+std::string What(Setting s) { return WordsOf(s).what; }
+
+bool IsColour(Setting s) { return WordsOf(s).colour; }
+
+std::string Quoted(std::string_view text, bool cut) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kShownText; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 32 || c >= 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (cut || text.size() > kShownText) out += "...";
+    return out + "\"";
+}
+
+std::string KeywordQuoted(Setting s) { return Quoted(mdlBot::KeywordText(s)); }
+
+std::string OneOf(const std::vector<Setting>& keywords) {
+    std::string out;
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        if (i) out += i + 1 == keywords.size() ? " or " : ", ";
+        out += KeywordQuoted(keywords[i]);
+    }
+    return out;
+}
+
+std::string OnLine(long long line) { return "on line " + std::to_string(line); }
+
+std::string Plural(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Ordinal(int n) {
+    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th"
+                         : n % 10 == 1                   ? "st"
+                         : n % 10 == 2                   ? "nd"
+                         : n % 10 == 3                   ? "rd"
+                                                         : "th";
+    return std::to_string(n) + suffix;
+}
+
+std::string CodeText(Setting s, std::int16_t code) {
+    std::string out = "code " + std::to_string(code);
+    if (s == Setting::Name && mdlSwitches::GlyphFor(code) != mdlSwitches::kNoGlyph)
+        out += ", \"" + ConsoleCharacter(code) + "\"";
+    return out;
+}
+
+std::string ImpulseQuoted() {
+    std::string_view head = mdlBot::kImpulseText;
+    head.remove_suffix(1);  // its space, which a person reads as a separator
+    return Quoted(head);
+}
+
+std::string ValueLinesText() {
+    return ImpulseQuoted() + " and a number, " + Quoted(mdlBot::kImpulseZeroText) + " and " +
+           Quoted(mdlBot::kRandText);
+}
+
+std::string NumberRangeText() {
+    return std::to_string(std::numeric_limits<std::int16_t>::min()) + ".." +
+           std::to_string(std::numeric_limits<std::int16_t>::max());
+}
+
+std::string CodeRangeText() { return "0 to " + std::to_string(mdlSwitches::kGlyphCount - 1); }
+
+std::string LimitedText(Setting s, std::int16_t value, std::int16_t stored) {
+    const mdlBot::KeywordRule& rule = mdlBot::RuleOf(s);
+    // A value the rule changed lies beyond one of its limits.
+    bool above = rule.upper && value > *rule.upper;
+    std::int16_t limit = above ? *rule.upper : *rule.lower;
+    std::string out = (IsColour(s) ? std::string("the colour") : What(s)) + " " +
+                      std::to_string(value) + " is " + (above ? "above " : "below ") +
+                      std::to_string(limit) + " and becomes " + std::to_string(stored);
+    if (!IsColour(s)) return out + " (" + WordsOf(s).many + " are " + RangeText(rule) + ")";
+    if (stored == mdlBot::kRandomColor) out += ", a random colour";
+    return out + " (" + ColoursText() + ")";
+}
+
+std::string NoColourText(std::int16_t value) {
+    return "the colour " + std::to_string(value) + " is none of 0 to " +
+           std::to_string(mdlBot::kRandomColor) +
+           ": it is stored as it stands, and the viewer shows \"" +
+           std::string(mdlBot::kColorTable[mdlBot::kNoColor].caption) + "\" for it";
+}
+
+}  // namespace botinfo
