@@ -30,11 +30,13 @@ foreach(line IN LISTS lines)
   message(STATUS "imports ${dll}")
 endforeach()
 
-# The export table's names, in order.
+# The export table's names, in order. Square brackets would split CMake's lists oddly, so
+# they go first.
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]+\\[[ 0-9]+\\] [^\n]+\n)+)"
        table "${headers}")
-string(REGEX MATCHALL "\\] [A-Za-z_0-9]+" names "${CMAKE_MATCH_1}")
-list(TRANSFORM names REPLACE "^\\] " "")
+string(REGEX REPLACE "[][]" "|" table "${CMAKE_MATCH_1}")
+string(REGEX MATCHALL "\\| [A-Za-z_0-9]+" names "${table}")
+list(TRANSFORM names REPLACE "^\\| " "")
 if(NOT names STREQUAL exports)
   message(SEND_ERROR "kolvane-shell.dll exports '${names}', not '${exports}'")
 endif()
