@@ -51,10 +51,15 @@ use_prefix() {
     WINE_LOG="$(dirname "$1")/wine.log"
 }
 
-# wine_reg KEY NAME TYPE DATA: sets one registry value in the prefix.
+# wine_reg KEY NAME TYPE DATA: sets one registry value in the prefix. Right after wineboot,
+# while Wine's services are still settling, a first try can fail: it gets three.
 wine_reg() {
-    wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >>"$WINE_LOG" 2>&1 \
-        || die "wine reg add $1 $2 failed (see $WINE_LOG)"
+    local try
+    for try in 1 2 3; do
+        wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >>"$WINE_LOG" 2>&1 && return 0
+        sleep 1
+    done
+    die "wine reg add $1 $2 failed (see $WINE_LOG)"
 }
 
 # boot_prefix: makes the prefix (or brings it up to date). The helpers' output goes to a

@@ -38,14 +38,21 @@ int CellEdge(int sheetWidth) {
     return whole;
 }
 
+int StripCellEdge(int stripHeight, int cellEdge) {
+    if (cellEdge <= 0) return 0;
+    if (stripHeight < cellEdge) return stripHeight;
+    return stripHeight / cellEdge * cellEdge;
+}
+
 CellCopy NameCellCopy(int position, std::int16_t code, int stripHeight, int cellEdge) {
     std::int16_t g = mdlSwitches::GlyphFor(code);
     if (g == mdlSwitches::kNoGlyph) g = mdlSwitches::kBlankGlyph;
     const int col = g % 16, row = (g - col) / 16;
-    return CellCopy{stripHeight * (position - 1),
-                    0,
-                    stripHeight,
-                    stripHeight,
+    const int edge = StripCellEdge(stripHeight, cellEdge);
+    return CellCopy{edge * (position - 1),
+                    (stripHeight - edge) / 2,
+                    edge,
+                    edge,
                     cellEdge * col,
                     cellEdge * row,
                     cellEdge,

@@ -11,7 +11,7 @@
 
 namespace mdlPaint {
 
-// The window's name strip: 15 glyph cells of 16 × 16 pixels.
+// The window's name strip at 96 DPI: 15 glyph cells of 16 × 16 pixels.
 constexpr int kNameStripWidth = 240;
 constexpr int kNameStripHeight = 16;
 
@@ -40,6 +40,13 @@ std::optional<RgbImage> BlackImage(int width, int height);
 // number, a value exactly halfway going to the even one (8 → 0, 24 → 2, 40 → 2, 128 → 8).
 int CellEdge(int sheetWidth);
 
+// The edge of a glyph cell in a strip stripHeight pixels high, from sheet cells cellEdge
+// pixels across: the largest whole multiple of cellEdge that fits the height, so that every
+// sheet pixel becomes a square block of whole pixels and nothing blurs (8-pixel sheet cells:
+// 16 → 16, 20 → 16, 24 → 24, 32 → 32). A strip lower than one sheet cell gets cells of its
+// own height; a cellEdge of 0 or less gives 0 (nothing is drawn).
+int StripCellEdge(int stripHeight, int cellEdge);
+
 // One scaled copy of the strip painting: a rectangle of the sheet into one of the strip.
 struct CellCopy {
     int dstX = 0, dstY = 0, dstWidth = 0, dstHeight = 0;
@@ -50,8 +57,12 @@ struct CellCopy {
 // The copy for name position `position` holding `code`, in a strip stripHeight pixels high
 // from a sheet of cells cellEdge pixels: the code's glyph through GlyphFor (the blank glyph
 // 32 when it has none, codes outside 0..255 included) from column g mod 16, row g div 16,
-// to the square at x = stripHeight × (position − 1). GlyphTable must have been built.
-// For stripHeight and cellEdge up to 32767 every coordinate fits in 32 bits.
+// to the square of edge E = StripCellEdge(stripHeight, cellEdge) at x = E × (position − 1),
+// centred in the strip's height (y = (stripHeight − E) / 2, rounded down). The row of cells
+// starts at the strip's left edge; where the strip is higher than its cells (20 pixels at
+// 120 DPI hold 16-pixel cells) it is black above, below and after them.
+// GlyphTable must have been built. For stripHeight and cellEdge up to 32767 every
+// coordinate fits in 32 bits.
 CellCopy NameCellCopy(int position, std::int16_t code, int stripHeight, int cellEdge);
 
 // The copies for codes[k] at position lowerBound + k, in order; the 16-bit position
@@ -69,8 +80,9 @@ void CopyScaled(RgbImage& dst, int dx, int dy, int dw, int dh, const IndexedImag
 
 // The strip as the window paints it: stripWidth × stripHeight pixels cleared to black,
 // then for each position one CopyScaled of NameCellCopies (strip height H = stripHeight,
-// cell edge C = CellEdge(sheet.width)). GlyphTable must have been built. Nothing when the
-// strip's size is beyond the limits or not positive.
+// sheet cell edge C = CellEdge(sheet.width)). GlyphTable must have been built. Nothing
+// when the strip's size is beyond the limits or not positive. The window's strip at D DPI
+// is frmMain::NameStripAt(D) in size.
 std::optional<RgbImage> RenderName(std::span<const std::int16_t> codes, std::int16_t lowerBound,
                                    const IndexedImage& sheet, int stripWidth, int stripHeight);
 

@@ -15,6 +15,7 @@
 #include "shellext/module.h"
 #include "shellext/pane_layout.h"
 #include "window/control_ids.h"
+#include "window/dpi.h"
 #include "window/show_color.h"
 
 namespace shellext {
@@ -35,23 +36,19 @@ struct Pane {
 
 Pane* PaneOf(HWND pane) { return reinterpret_cast<Pane*>(GetWindowLongPtrW(pane, GWLP_USERDATA)); }
 
-// The DPI the pane is shown at: its own on Windows 10 1607 and later, the system's before.
-int DpiOf(HWND pane) {
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpi)
-        if (const UINT dpi = getDpi(pane)) return static_cast<int>(dpi);
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
+std::wstring Wide(std::string_view ansi) {
+    if (ansi.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
+    std::wstring wide(std::size_t(std::max(n, 0)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), wide.data(), n);
+    return wide;
 }
 
+// The window's font, at the layout's size.
 HFONT MakeFont(int pixels, int weight) {
     return CreateFontW(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, L"Verdana");
+                       DEFAULT_PITCH | FF_DONTCARE, Wide(frmMain::kFontFace).c_str());
 }
 
 void DeleteFonts(Pane& p) {
@@ -60,7 +57,7 @@ void DeleteFonts(Pane& p) {
     p.font = p.boldFont = nullptr;
 }
 
-const PanePart* PartOf(const Pane& p, PartKind kind) {
+const PanePart* PartOf(const Pane& p, frmMain::ControlKind kind) {
     for (const PanePart& part : p.layout.parts)
         if (part.kind == kind) return &part;
     return nullptr;
@@ -70,7 +67,7 @@ const PanePart* PartOf(const Pane& p, PartKind kind) {
 void RenderStrip(Pane& p) {
     p.strip.clear();
     p.stripWidth = p.stripHeight = 0;
-    const PanePart* part = PartOf(p, PartKind::Strip);
+    const PanePart* part = PartOf(p, frmMain::ControlKind::Strip);
     std::optional<mdlPaint::IndexedImage> sheet = mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
     if (!part || !sheet) return;
     std::optional<mdlPaint::RgbImage> strip = mdlPaint::RenderName(
@@ -87,9 +84,10 @@ void RenderStrip(Pane& p) {
     }
 }
 
-// Layout, fonts and strip for the DPI the pane is shown at now.
+// Layout, fonts and strip for the DPI the pane is shown at now, which changes when the
+// pane moves to a monitor of another DPI.
 void FitToDpi(HWND hwnd, Pane& p) {
-    const int dpi = DpiOf(hwnd);
+    const int dpi = toolkit::WindowDpi(hwnd);
     if (dpi == p.dpi && p.font) return;
     p.dpi = dpi;
     p.layout = PaneLayoutAt(dpi);
@@ -97,14 +95,6 @@ void FitToDpi(HWND hwnd, Pane& p) {
     p.font = MakeFont(p.layout.fontPixels, FW_NORMAL);
     p.boldFont = MakeFont(p.layout.fontPixels, FW_BOLD);
     RenderStrip(p);
-}
-
-std::wstring Wide(std::string_view ansi) {
-    if (ansi.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
-    std::wstring wide(std::size_t(std::max(n, 0)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), wide.data(), n);
-    return wide;
 }
 
 // The colour label's caption and background, as ShowColor leaves the window's label: a
@@ -140,33 +130,33 @@ void PaintPart(HDC dc, const Pane& p, const PanePart& part, POINT origin) {
            origin.y + part.box.y + part.box.height};
     const COLORREF menu = mdlBot::ResolveColor(mdlBot::kColorMenu);
     switch (part.kind) {
-    case PartKind::Caption:
+    case frmMain::ControlKind::CaptionLabel:
         Text(dc, r, Wide(part.caption), p.font, p.colors.text, DT_RIGHT | DT_WORDBREAK);
         return;
-    case PartKind::Value:
+    case frmMain::ControlKind::ValueLabel:
         DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
         Fill(dc, r, menu);
         Text(dc, r, Wide(ValueText(p, part.id)), p.font, GetSysColor(COLOR_BTNTEXT),
              DT_CENTER | DT_WORDBREAK);
         return;
-    case PartKind::Color: {
+    case frmMain::ControlKind::ColorLabel: {
         const mdlBot::ColorRow row = ColorRowOf(p, part.id);
         DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
         Fill(dc, r, mdlBot::ResolveColor(row.color));
         Text(dc, r, Wide(row.caption), p.boldFont, RGB(0, 0, 0), DT_CENTER | DT_WORDBREAK);
         return;
     }
-    case PartKind::TextBox:
+    case frmMain::ControlKind::TextBox:
         DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         Fill(dc, r, menu);
         Text(dc, r, Wide(ValueText(p, part.id)), p.font, GetSysColor(COLOR_WINDOWTEXT),
              DT_CENTER | DT_SINGLELINE);
         return;
-    case PartKind::Container:
+    case frmMain::ControlKind::Container:
         DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         Fill(dc, r, RGB(0, 0, 0));
         return;
-    case PartKind::Strip: {
+    case frmMain::ControlKind::Strip: {
         if (p.strip.empty()) return;
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -179,6 +169,7 @@ void PaintPart(HDC dc, const Pane& p, const PanePart& part, POINT origin) {
                           UINT(p.stripHeight), p.strip.data(), &info, DIB_RGB_COLORS);
         return;
     }
+    case frmMain::ControlKind::Sheet: return;  // never shown
     }
 }
 

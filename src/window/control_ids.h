@@ -1,28 +1,14 @@
-// The control IDs of the preview window frmMain (for GetDlgItem, WM_COMMAND and tests).
+// The control IDs of the preview window frmMain (for GetDlgItem, WM_COMMAND and tests); they
+// live with the portable layout, which names every control by its ID.
 #pragma once
+
+#include "preview/layout.h"
 
 namespace frmMain {
 
-constexpr int kLabelCount = 10;
-
-enum ControlId : int {
-    kLblBotPreview = 1000,  // lblBotPreview(Index) is kLblBotPreview + Index, Index 0..9
-    kPicture1 = 1100,
-    kPicName,
-    kPicGrid,
-    kTxtQWSkin,
-    kLblShirtColor,
-    kLblPantsColor,
-    kLblTeamShirtColor,
-    kLblTeamPantsColor,
-};
-
-constexpr int kSkillLabel = 8;  // lblBotPreview(8) shows the skill, (9) the skin
-constexpr int kSkinLabel = 9;
-
-// The client area, in pixels.
-constexpr int kClientWidth = 315;
-constexpr int kClientHeight = 99;
+// The client area at 96 DPI, in pixels; ClientAt gives it at any DPI.
+constexpr int kClientWidth = ClientAt(kDefaultDpi).width;
+constexpr int kClientHeight = ClientAt(kDefaultDpi).height;
 
 constexpr wchar_t kCaption[] = L"Bot Preview";
 

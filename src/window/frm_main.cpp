@@ -2,10 +2,15 @@
 
 #include <array>
 #include <iterator>
+#include <string>
+#include <string_view>
 
+#include "bot/bot_info.h"
 #include "glyphs/glyph_sheet_bytes.h"
-#include "window/paint_name.h"
 #include "preview/color_table.h"
+#include "preview/layout.h"
+#include "window/dpi.h"
+#include "window/paint_name.h"
 #include "window/picture_box.h"
 #include "window/resource_ids.h"
 
@@ -17,47 +22,21 @@ constexpr wchar_t kClassName[] = L"kolvane.frmMain";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 
-enum class Kind { CaptionLabel, ValueLabel, ColorLabel, TextBox, Container, Strip, Sheet };
+// Sent when the window moves to a monitor of another DPI (Windows 8.1 and later); the
+// headers here do not name it.
+constexpr UINT kWmDpiChanged = 0x02E0;
 
-struct Layout {
-    int id;
-    Kind kind;
-    int x, y, width, height;  // pixels, in the parent's client area
-    const wchar_t* caption;
-};
-
-// Every control, in tab order, which is also the order of creation. picName lies inside
-// Picture1; picGrid, hidden, reaches past the client area.
-constexpr Layout kLayout[] = {
-    {kPicture1, Kind::Container, 68, 2, 245, 21, L""},
-    {kPicName, Kind::Strip, 0, 0, 240, 16, L""},
-    {kTxtQWSkin, Kind::TextBox, 236, 60, 73, 19, L""},
-    {kLblTeamPantsColor, Kind::ColorLabel, 68, 78, 114, 17, L"Not Used"},
-    {kLblTeamShirtColor, Kind::ColorLabel, 68, 60, 114, 17, L"Not Used"},
-    {kLblPantsColor, Kind::ColorLabel, 68, 42, 114, 17, L"Not Used"},
-    {kLblShirtColor, Kind::ColorLabel, 68, 24, 114, 17, L"Not Used"},
-    {kLblBotPreview + kSkillLabel, Kind::ValueLabel, 236, 24, 33, 17, L""},
-    {kLblBotPreview + kSkinLabel, Kind::ValueLabel, 236, 42, 33, 17, L""},
-    {kLblBotPreview + 1, Kind::CaptionLabel, 16, 24, 49, 19, L"Shirt"},
-    {kLblBotPreview + 0, Kind::CaptionLabel, 24, 6, 41, 19, L"Name"},
-    {kLblBotPreview + 2, Kind::CaptionLabel, 16, 42, 49, 19, L"Pants"},
-    {kLblBotPreview + 3, Kind::CaptionLabel, 0, 60, 65, 19, L"TeamShirt"},
-    {kLblBotPreview + 4, Kind::CaptionLabel, 0, 78, 65, 19, L"TeamPants"},
-    {kLblBotPreview + 5, Kind::CaptionLabel, 184, 24, 49, 19, L"Skill"},
-    {kLblBotPreview + 6, Kind::CaptionLabel, 184, 42, 49, 19, L"Skin"},
-    {kLblBotPreview + 7, Kind::CaptionLabel, 184, 60, 49, 19, L"QWSkin"},
-    {kPicGrid, Kind::Sheet, 208, 88, 128, 128, L""},
-};
-constexpr std::size_t kControlCount = std::size(kLayout);
+constexpr std::size_t kControlCount = std::size(kControlLayout);
 constexpr int kFirstColorLabel = kLblShirtColor;
 constexpr int kColorLabelCount = kLblTeamPantsColor - kLblShirtColor + 1;
 constexpr int kQWSkinMaxLength = 9;
 
 struct Form {
     LoadHandler onLoad = nullptr;
-    HFONT font = nullptr;
+    int dpi = kDefaultDpi;  // the DPI the window is laid out at
+    HFONT font = nullptr;   // both at that DPI
     HFONT boldFont = nullptr;
-    std::array<HWND, kControlCount> controls{};  // as kLayout
+    std::array<HWND, kControlCount> controls{};  // as kControlLayout
     std::array<mdlBot::ColorLabel, kColorLabelCount> colorLabels{};  // by ID from kLblShirtColor
     HWND savedFocus = nullptr;  // the control that had the focus when the window was deactivated
     bool active = false;
@@ -71,18 +50,36 @@ Form& FormOf(HWND form) {
 
 int LayoutIndex(int id) {
     for (std::size_t i = 0; i < kControlCount; ++i)
-        if (kLayout[i].id == id) return static_cast<int>(i);
+        if (kControlLayout[i].id == id) return static_cast<int>(i);
     return -1;
 }
 
-// Verdana 8.25 pt (11 pixels at 96 DPI), ANSI character set.
-HFONT MakeFont(int weight) {
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return CreateFontW(-MulDiv(825, dpi, 7200), 0, 0, 0, weight, FALSE, FALSE, FALSE,
-                       ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, L"Verdana");
+// The layout's texts are ASCII: each byte is one UTF-16 unit.
+std::wstring Wide(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
+
+// Verdana 8.25 pt at the window's DPI (11 pixels at 96 DPI), ANSI character set.
+HFONT MakeFont(int weight, int dpi) {
+    return CreateFontW(-FontPixels(dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, Wide(kFontFace).c_str());
+}
+
+bool ShowsText(ControlKind kind) {
+    return kind != ControlKind::Container && kind != ControlKind::Strip &&
+           kind != ControlKind::Sheet;
+}
+
+// Sizes the window so that its client area is exactly `client`, keeping its top-left
+// corner. The frame is measured, not computed, so it is right at any DPI on any Windows.
+void FitClient(HWND form, const PixelRect& client) {
+    RECT outer, inner;
+    GetWindowRect(form, &outer);
+    GetClientRect(form, &inner);
+    if (inner.right == client.width && inner.bottom == client.height) return;
+    const int frameWidth = (outer.right - outer.left) - inner.right;
+    const int frameHeight = (outer.bottom - outer.top) - inner.bottom;
+    SetWindowPos(form, nullptr, 0, 0, client.width + frameWidth, client.height + frameHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The QW skin box closes on a click (an EDIT control tells its parent nothing of clicks)
@@ -96,22 +93,23 @@ LRESULT CALLBACK QWSkinBoxProc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(editProc, box, msg, wp, lp);
 }
 
-HWND CreateStatic(HWND parent, const Layout& c, DWORD style, DWORD exStyle, HFONT font) {
+HWND CreateStatic(HWND parent, const ControlLayout& c, const PixelRect& r, DWORD style,
+                  DWORD exStyle, HFONT font) {
     // SS_NOTIFY: a label takes its own clicks, so a click on a colour label does not fall
     // through to the window's surface.
-    HWND label = CreateWindowExW(exStyle, L"STATIC", c.caption,
-                                 WS_CHILD | WS_VISIBLE | SS_NOTIFY | style, c.x, c.y, c.width,
-                                 c.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}),
+    HWND label = CreateWindowExW(exStyle, L"STATIC", Wide(c.caption).c_str(),
+                                 WS_CHILD | WS_VISIBLE | SS_NOTIFY | style, r.x, r.y, r.width,
+                                 r.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}),
                                  nullptr, nullptr);
     if (label) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return label;
 }
 
-HWND CreateQWSkinBox(HWND parent, const Layout& c, HFONT font) {
+HWND CreateQWSkinBox(HWND parent, const ControlLayout& c, const PixelRect& r, HFONT font) {
     HWND box = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", c.caption,
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_READONLY | ES_AUTOHSCROLL, c.x, c.y,
-        c.width, c.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}), nullptr, nullptr);
+        WS_EX_CLIENTEDGE, L"EDIT", Wide(c.caption).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_READONLY | ES_AUTOHSCROLL, r.x, r.y,
+        r.width, r.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}), nullptr, nullptr);
     if (!box) return nullptr;
     SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageW(box, EM_LIMITTEXT, kQWSkinMaxLength, 0);
@@ -123,8 +121,8 @@ HWND CreateQWSkinBox(HWND parent, const Layout& c, HFONT font) {
 
 // picGrid holds the glyph sheet from its creation on, as part of the window's design, and
 // sizes itself to it.
-HWND CreateSheetBox(HWND parent, const Layout& c) {
-    HWND box = toolkit::CreatePictureBox(parent, c.id, c.x, c.y, c.width, c.height, 0, 0);
+HWND CreateSheetBox(HWND parent, const ControlLayout& c, const PixelRect& r) {
+    HWND box = toolkit::CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height, 0, 0);
     if (!box) return nullptr;
     if (HBITMAP sheet = mdlPaint::BitmapFromBmp(mdlPaint::GlyphSheetBmp())) {
         toolkit::PictureSetImage(box, sheet);
@@ -133,23 +131,59 @@ HWND CreateSheetBox(HWND parent, const Layout& c) {
     return box;
 }
 
-HWND CreateControl(HWND parent, const Layout& c, Form& f) {
+// The control of layout row c, at the window's DPI.
+HWND CreateControl(HWND parent, const ControlLayout& c, const Form& f) {
     using toolkit::CreatePictureBox;
+    const PixelRect r = RectAt(c.twips, f.dpi);
     switch (c.kind) {
-    case Kind::CaptionLabel: return CreateStatic(parent, c, SS_RIGHT, 0, f.font);
-    case Kind::ValueLabel: return CreateStatic(parent, c, SS_CENTER, WS_EX_STATICEDGE, f.font);
-    case Kind::ColorLabel:
-        return CreateStatic(parent, c, SS_CENTER, WS_EX_STATICEDGE, f.boldFont);
-    case Kind::TextBox: return CreateQWSkinBox(parent, c, f.font);
-    case Kind::Container:
-        return CreatePictureBox(parent, c.id, c.x, c.y, c.width, c.height,
+    case ControlKind::CaptionLabel: return CreateStatic(parent, c, r, SS_RIGHT, 0, f.font);
+    case ControlKind::ValueLabel:
+        return CreateStatic(parent, c, r, SS_CENTER, WS_EX_STATICEDGE, f.font);
+    case ControlKind::ColorLabel:
+        return CreateStatic(parent, c, r, SS_CENTER, WS_EX_STATICEDGE, f.boldFont);
+    case ControlKind::TextBox: return CreateQWSkinBox(parent, c, r, f.font);
+    case ControlKind::Container:
+        return CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height,
                                 WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE);
-    case Kind::Strip:
-        return CreatePictureBox(parent, c.id, c.x, c.y, c.width, c.height,
+    case ControlKind::Strip:
+        return CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height,
                                 WS_VISIBLE | WS_TABSTOP | toolkit::kPictureNotify, 0);
-    case Kind::Sheet: return CreateSheetBox(parent, c);
+    case ControlKind::Sheet: return CreateSheetBox(parent, c, r);
     }
     return nullptr;
+}
+
+// Lays the made window out at another DPI: fonts, every control's place and size (picGrid
+// keeps its picture's size), the client area, and the name strip painted again from
+// BotInfo, which is not read again.
+void LayOut(HWND form, int dpi) {
+    Form& f = FormOf(form);
+    HFONT font = MakeFont(FW_NORMAL, dpi);
+    HFONT boldFont = MakeFont(FW_BOLD, dpi);
+    if (!font || !boldFont) {
+        if (font) DeleteObject(font);
+        if (boldFont) DeleteObject(boldFont);
+        return;  // the window stays as it was
+    }
+    f.dpi = dpi;
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        const ControlLayout& c = kControlLayout[i];
+        const PixelRect r = RectAt(c.twips, dpi);
+        const UINT keepSize = c.kind == ControlKind::Sheet ? SWP_NOSIZE : 0;
+        SetWindowPos(f.controls[i], nullptr, r.x, r.y, r.width, r.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
+        if (ShowsText(c.kind)) {
+            HFONT its = c.kind == ControlKind::ColorLabel ? boldFont : font;
+            SendMessageW(f.controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(its), FALSE);
+        }
+    }
+    DeleteObject(f.font);
+    DeleteObject(f.boldFont);
+    f.font = font;
+    f.boldFont = boldFont;
+    FitClient(form, ClientAt(dpi));
+    mdlBot::PaintBotName(mdlBot::BotInfo, form);
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 bool TakesFocus(HWND control) {
@@ -202,16 +236,18 @@ LRESULT OnNcCreate(HWND form, const CREATESTRUCTW& cs) {
 
 LRESULT OnCreate(HWND form) {
     Form& f = FormOf(form);
-    f.font = MakeFont(FW_NORMAL);
-    f.boldFont = MakeFont(FW_BOLD);
+    f.dpi = toolkit::WindowDpi(form);
+    f.font = MakeFont(FW_NORMAL, f.dpi);
+    f.boldFont = MakeFont(FW_BOLD, f.dpi);
     for (std::size_t i = 0; i < kControlCount; ++i) {
-        const Layout& c = kLayout[i];
+        const ControlLayout& c = kControlLayout[i];
         HWND parent = c.id == kPicName ? Control(form, kPicture1) : form;
         f.controls[i] = CreateControl(parent, c, f);
         if (!f.controls[i]) return -1;
-        if (c.kind == Kind::ColorLabel)
+        if (c.kind == ControlKind::ColorLabel)
             f.colorLabels[c.id - kFirstColorLabel] = {f.controls[i], mdlBot::kColorInactiveBorder};
     }
+    FitClient(form, ClientAt(f.dpi));
     // The load step may unload the window: nothing of it is touched afterwards. A failure
     // that escapes it ends the program with exit code 1, without a window.
     try {
@@ -231,6 +267,14 @@ void OnNcDestroy(HWND form) {
     DeleteObject(f->boldFont);
     delete f;
     SetWindowLongPtrW(form, GWLP_USERDATA, 0);
+}
+
+// Moved to a monitor of another DPI: to the place Windows suggests, laid out at the new
+// DPI. The suggested size only scales the old one, so the client area is set exactly.
+void OnDpiChanged(HWND form, int dpi, const RECT& suggested) {
+    SetWindowPos(form, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOut(form, dpi);
 }
 
 void OnCommand(HWND form, int id, int code) {
@@ -290,6 +334,7 @@ LRESULT CALLBACK FormProc(HWND form, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORSTATIC: return OnCtlColorStatic(form, AsHdc(wp), reinterpret_cast<HWND>(lp));
     case WM_ACTIVATE: OnActivate(form, LOWORD(wp)); return 0;
     case WM_KILLFOCUS: OnKillFocus(form, reinterpret_cast<HWND>(wp)); return 0;
+    case kWmDpiChanged: OnDpiChanged(form, HIWORD(wp), *reinterpret_cast<RECT*>(lp)); return 0;
     case WM_CLOSE: Unload(form); return 0;
     case WM_DESTROY: PostQuitMessage(FormOf(form).exitCode); return 0;
     case WM_NCDESTROY: OnNcDestroy(form); return 0;
@@ -316,6 +361,7 @@ bool RegisterFormClass(HINSTANCE instance) {
 
 HWND Load(HINSTANCE instance, LoadHandler onLoad) {
     if (!RegisterFormClass(instance) || !toolkit::RegisterPictureBox(instance)) return nullptr;
+    // Made at its size for 96 DPI; once it is made and its DPI known, it sizes itself.
     RECT outer{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
     HWND form = CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT,
@@ -324,14 +370,25 @@ HWND Load(HINSTANCE instance, LoadHandler onLoad) {
     return form && IsWindow(form) ? form : nullptr;
 }
 
+// Centred; a second time when the move took it to a monitor of another DPI, where it came
+// out at another size.
+void Centre(HWND form) {
+    for (int round = 0; round < 2; ++round) {
+        RECT r;
+        GetWindowRect(form, &r);
+        int width = r.right - r.left;
+        int height = r.bottom - r.top;
+        SetWindowPos(form, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT now;
+        GetWindowRect(form, &now);
+        if (now.right - now.left == width && now.bottom - now.top == height) return;
+    }
+}
+
 void Show(HWND form) {
-    RECT r;
-    GetWindowRect(form, &r);
-    int width = r.right - r.left;
-    int height = r.bottom - r.top;
-    SetWindowPos(form, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Centre(form);
     ShowWindow(form, SW_SHOW);  // visible, and shown without being modal
     RedrawWindow(form, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -1,5 +1,9 @@
 // frmMain, the preview window: its controls, the key preview and the close handlers.
 //
+// The window lays itself out from the twips of preview/layout.h at the DPI of its monitor
+// when it is made, and again at the new DPI when it moves to a monitor of another
+// (WM_DPICHANGED, with the name strip painted again from BotInfo).
+//
 // The window's state lives in the window (its GWLP_USERDATA); the only module-level data
 // of the program are BotInfo and GlyphTable.
 #pragma once

@@ -22,11 +22,13 @@ HBITMAP BitmapFromBmp(std::span<const std::uint8_t> bmp);
 void StretchCopy(HWND destination, int dx, int dy, int dw, int dh, HWND source, int sx, int sy,
                  int sw, int sh);
 
-// Draws codes as a row of glyph cells: code k at position lowerBound + k, in a cell as
-// high as the destination is (H pixels) at x = H × (position − 1), from a cell of the sheet
-// box a 16th of its width across (see NameCellCopies). The destination is cleared to black
-// first and refreshed at the end; every position is drawn, the blank ones with glyph 32.
-// GlyphTable must have been built.
+// Draws codes as a row of glyph cells: code k at position lowerBound + k, from a cell of
+// the sheet box a 16th of its width across, enlarged by the largest whole factor that fits
+// the destination's height (H pixels), at x = E × (position − 1) for cells of E pixels,
+// centred in the height (see NameCellCopy: 16 × 16 cells in a strip 16 or 20 pixels high,
+// 24 × 24 in one 24 high). The destination is cleared to black first and refreshed at the
+// end; every position is drawn, the blank ones with glyph 32. GlyphTable must have been
+// built.
 void PaintName(std::span<const std::int16_t> codes, std::int16_t lowerBound, HWND destination,
                HWND sheet);
 

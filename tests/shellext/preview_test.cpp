@@ -28,7 +28,6 @@ namespace {
 
 using explorer::Com;
 using shellext::PanePart;
-using shellext::PartKind;
 
 // Colours nothing else on the screen has: the host's background for the pane, and its text.
 constexpr COLORREF kPaneBackground = RGB(10, 20, 30);

@@ -153,12 +153,85 @@ TEST_F(RenderName, BadThumbnailArgumentsAreUsageErrors) {
         out + "--render-name '" + Out("y.png") + "' '" + kBolt + "'",
         "--json " + out + "'" + kBolt + "'",
         "--check " + out + "'" + kBolt + "'",
+        out + "--dpi 144 '" + kBolt + "'",
     };
     for (const std::string& args : cases) {
         EXPECT_EQ(Run(args), 2) << args;
         EXPECT_NE(stderr_.find("usage:"), std::string::npos) << args;
     }
     EXPECT_FALSE(fs::exists(Out("x.png")));
+}
+
+// A strip width × height whose pixel (x, y) is the 96-DPI strip's pixel at from(x, y), black
+// where that lies outside it.
+struct Point {
+    int x, y;
+};
+
+mdlPaint::RgbImage FromStrip96(const mdlPaint::RgbImage& at96, int width, int height,
+                               Point (*from)(int x, int y)) {
+    mdlPaint::RgbImage image = *mdlPaint::BlackImage(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Point p = from(x, y);
+            if (p.x < 0 || p.y < 0 || p.x >= at96.width || p.y >= at96.height) continue;
+            const mdlPaint::Rgb c = at96.At(p.x, p.y);
+            std::uint8_t* to = &image.rgb[(std::size_t(y) * width + x) * 3];
+            to[0] = c.r, to[1] = c.g, to[2] = c.b;
+        }
+    return image;
+}
+
+// --dpi draws the strip as the window does at that DPI: the box of picName at D DPI, the
+// cells enlarged by the largest whole factor that fits its height.
+TEST_F(RenderName, DpiDrawsTheStripAsTheWindowDoesThere) {
+    struct Case {
+        const char* args;
+        int width, height;
+        Point (*from)(int x, int y);
+    };
+    const Case cases[] = {
+        {"--dpi 96", 240, 16, [](int x, int y) { return Point{x, y}; }},
+        // Cells of 16 pixels, as at 96 DPI, two rows down in a strip 20 high.
+        {"--dpi 120", 300, 20, [](int x, int y) { return Point{x, y - 2}; }},
+        // Cells of 24: every sheet pixel as 3 × 3 where 96 DPI has 2 × 2.
+        {"--dpi 144", 360, 24, [](int x, int y) { return Point{x * 2 / 3, y * 2 / 3}; }},
+        {"--dpi 192", 480, 32, [](int x, int y) { return Point{x / 2, y / 2}; }},
+        {"--dpi 192 --scale 2", 960, 64, [](int x, int y) { return Point{x / 4, y / 4}; }},
+    };
+    const mdlPaint::RgbImage at96 = BoltStrip();
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run(std::string(c.args) + " --render-name '" + Out("s.png") + "' '" + kBolt + "'"),
+                  0)
+            << c.args << ": " << stderr_;
+        std::optional<mdlPaint::RgbImage> png = ReadBack("s.png");
+        ASSERT_TRUE(png) << c.args;
+        EXPECT_EQ(png->width, c.width) << c.args;
+        EXPECT_EQ(png->height, c.height) << c.args;
+        EXPECT_TRUE(*png == FromStrip96(at96, c.width, c.height, c.from)) << c.args;
+    }
+}
+
+TEST_F(RenderName, BadDpisAreUsageErrors) {
+    const std::string out = "--render-name '" + Out("x.png") + "' ";
+    const std::string cases[] = {
+        out + "--dpi 47 '" + kBolt + "'",
+        out + "--dpi 961 '" + kBolt + "'",
+        out + "--dpi 0 '" + kBolt + "'",
+        out + "--dpi 14x '" + kBolt + "'",
+        out + "--dpi '' '" + kBolt + "'",
+        out + "'" + kBolt + "' --dpi",
+        out + "--dpi 960 --scale 7 '" + kBolt + "'",  // 16800 pixels across
+        "--dpi 144 '" + kBolt + "'",
+        "--check --dpi 144 '" + kBolt + "'",
+    };
+    for (const std::string& args : cases) {
+        EXPECT_EQ(Run(args), 2) << args;
+        EXPECT_NE(stderr_.find("usage:"), std::string::npos) << args;
+    }
+    EXPECT_FALSE(fs::exists(Out("x.png")));
+    // The largest picture that fits is written.
+    EXPECT_EQ(Run(out + "--dpi 960 --scale 6 '" + kBolt + "'"), 0) << stderr_;
 }
 
 }  // namespace

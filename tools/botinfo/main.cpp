@@ -10,7 +10,9 @@
 #include "bot/bot_reader.h"
 #include "check.h"
 #include "format.h"
+#include "glyphs/name_render.h"
 #include "name_png.h"
+#include "preview/layout.h"
 #include "preview/thumbnail.h"
 
 #ifndef KOLVANE_VERSION
@@ -29,7 +31,7 @@ constexpr int kDefaultThumbnailSize = 256;
 const char* const kUsage =
     "usage: botinfo [--json] FILE\n"
     "       botinfo --check FILE...\n"
-    "       botinfo --render-name OUT.png [--scale N] FILE\n"
+    "       botinfo --render-name OUT.png [--dpi D] [--scale N] FILE\n"
     "       botinfo --render-thumbnail OUT.png [--size N] FILE\n"
     "       botinfo --help | --version\n"
     "\n"
@@ -41,7 +43,10 @@ const char* const kUsage =
     "                       author probably meant: FILE:LINE: warning: ... (or note:),\n"
     "                       then a summary line\n"
     "  --render-name OUT    instead of printing, write the bot's name as the viewer draws\n"
-    "                       it to the PNG file OUT: 240 x 16 pixels\n"
+    "                       it to the PNG file OUT: 240 x 16 pixels at 96 DPI\n"
+    "  --dpi D              with --render-name, the strip as the viewer draws it on a\n"
+    "                       screen of D DPI (48..960; 96 unless given): 360 x 24 pixels\n"
+    "                       at 144, every glyph pixel as 3 x 3\n"
     "  --scale N            with --render-name, every pixel as an N x N block (1..32)\n"
     "  --render-thumbnail OUT\n"
     "                       instead of printing, write the picture Explorer shows for the\n"
@@ -96,10 +101,10 @@ int Check(const std::vector<std::string>& files) {
 }
 
 // Draws the name strip of the bot file into a PNG: the record is read as Show reads it.
-int RenderName(const std::string& path, const std::string& out, int scale) {
+int RenderName(const std::string& path, const std::string& out, int scale, int dpi) {
     bool read = LoadBot(path);
     std::string error;
-    if (!botinfo::WriteNamePng(mdlBot::BotInfo, out, scale, error)) {
+    if (!botinfo::WriteNamePng(mdlBot::BotInfo, out, scale, dpi, error)) {
         std::fprintf(stderr, "botinfo: cannot write '%s': %s\n", out.c_str(), error.c_str());
         return kExitCannotWrite;
     }
@@ -117,14 +122,17 @@ int RenderThumbnail(const std::string& path, const std::string& out, int size) {
     return read ? kExitOk : kExitUnreadable;
 }
 
-// A whole number 1..largest, digits only.
-std::optional<int> WholeNumberArgument(const std::string& text, int largest) {
-    const std::size_t digits = std::to_string(largest).size();
-    if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != text.npos)
+// A whole number lowest..highest (at most four digits), digits only.
+std::optional<int> NumberArgument(const std::string& text, int lowest, int highest) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos)
         return std::nullopt;
     const int n = std::stoi(text);
-    if (n < 1 || n > largest) return std::nullopt;
+    if (n < lowest || n > highest) return std::nullopt;
     return n;
+}
+
+std::string Range(int lowest, int highest) {
+    return std::to_string(lowest) + ".." + std::to_string(highest);
 }
 
 }  // namespace
@@ -136,6 +144,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> renderTo;
     std::optional<std::string> thumbnailTo;
     std::optional<int> scale;
+    std::optional<int> dpi;
     std::optional<int> size;
     std::vector<std::string> files;
     bool optionsDone = false;
@@ -155,18 +164,27 @@ int main(int argc, char** argv) {
             json = true;
         } else if (a == "--check") {
             check = true;
-        } else if (a == "--render-name" || a == "--scale" || a == "--render-thumbnail" ||
-                   a == "--size") {
+        } else if (a == "--render-name" || a == "--scale" || a == "--dpi" ||
+                   a == "--render-thumbnail" || a == "--size") {
             if (i + 1 == args.size()) return Usage(("'" + a + "' needs a value").c_str());
             const std::string& value = args[++i];
-            const int largest = a == "--scale" ? botinfo::kMaxScale : mdlThumbnail::kMaxThumbnailSize;
             if (a == "--render-name") {
                 renderTo = value;
             } else if (a == "--render-thumbnail") {
                 thumbnailTo = value;
-            } else if (!((a == "--scale" ? scale : size) = WholeNumberArgument(value, largest))) {
-                return Usage((a + " takes a whole number 1.." + std::to_string(largest) +
+            } else if (a == "--size" &&
+                       !(size = NumberArgument(value, 1, mdlThumbnail::kMaxThumbnailSize))) {
+                return Usage(("--size takes a whole number " +
+                              Range(1, mdlThumbnail::kMaxThumbnailSize) + ", not '" + value + "'")
+                                 .c_str());
+            } else if (a == "--scale" && !(scale = NumberArgument(value, 1, botinfo::kMaxScale))) {
+                return Usage(("--scale takes a whole number " + Range(1, botinfo::kMaxScale) +
                               ", not '" + value + "'")
+                                 .c_str());
+            } else if (a == "--dpi" &&
+                       !(dpi = NumberArgument(value, botinfo::kMinDpi, botinfo::kMaxDpi))) {
+                return Usage(("--dpi takes a whole number " +
+                              Range(botinfo::kMinDpi, botinfo::kMaxDpi) + ", not '" + value + "'")
                                  .c_str());
             }
         } else {
@@ -175,7 +193,8 @@ int main(int argc, char** argv) {
     }
     if (check) {
         if (json) return Usage("--check and --json do not go together");
-        if (renderTo || scale) return Usage("--check and --render-name do not go together");
+        if (renderTo || scale || dpi)
+            return Usage("--check and --render-name do not go together");
         if (thumbnailTo || size)
             return Usage("--check and --render-thumbnail do not go together");
         if (files.empty()) return Usage("give at least one bot file to check");
@@ -183,13 +202,22 @@ int main(int argc, char** argv) {
     }
     if (files.size() != 1) return Usage("give exactly one bot file");
     if (scale && !renderTo) return Usage("--scale goes with --render-name");
+    if (dpi && !renderTo) return Usage("--dpi goes with --render-name");
     if (size && !thumbnailTo) return Usage("--size goes with --render-thumbnail");
     if (renderTo && thumbnailTo)
         return Usage("--render-name and --render-thumbnail do not go together");
     if (json && renderTo) return Usage("--json and --render-name do not go together");
     if (json && thumbnailTo) return Usage("--json and --render-thumbnail do not go together");
-    if (renderTo) return RenderName(files[0], *renderTo, scale.value_or(1));
     if (thumbnailTo)
         return RenderThumbnail(files[0], *thumbnailTo, size.value_or(kDefaultThumbnailSize));
+    if (renderTo) {
+        const int s = scale.value_or(1), d = dpi.value_or(frmMain::kDefaultDpi);
+        if (!botinfo::NamePngFits(d, s))
+            return Usage(("the strip at " + std::to_string(d) + " DPI and scale " +
+                          std::to_string(s) + " would be larger than " +
+                          std::to_string(mdlPaint::kMaxImageSide) + " pixels")
+                             .c_str());
+        return RenderName(files[0], *renderTo, s, d);
+    }
     return Show(files[0], json);
 }

@@ -5,10 +5,10 @@
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
 #include "png_file.h"
+#include "preview/layout.h"
 #include "preview/thumbnail.h"
 
 namespace botinfo {
-
 namespace {
 
 // The built-in glyph sheet, with GlyphTable built; nothing, with the reason, when it
@@ -24,15 +24,24 @@ std::optional<mdlPaint::IndexedImage> Sheet(std::string& error) {
 
 }  // namespace
 
-bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int scale,
+bool NamePngFits(int dpi, int scale) {
+    const frmMain::PixelRect strip = frmMain::NameStripAt(dpi);
+    const std::int64_t width = std::int64_t(strip.width) * scale;
+    const std::int64_t height = std::int64_t(strip.height) * scale;
+    return width >= 1 && height >= 1 && width <= mdlPaint::kMaxImageSide &&
+           height <= mdlPaint::kMaxImageSide && width * height <= mdlPaint::kMaxImagePixels;
+}
+
+bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int scale, int dpi,
                   std::string& error) {
     std::optional<mdlPaint::IndexedImage> sheet = Sheet(error);
     if (!sheet) return false;
-    std::optional<mdlPaint::RgbImage> strip = mdlPaint::RenderName(
-        bot.NameCodes, 1, *sheet, mdlPaint::kNameStripWidth, mdlPaint::kNameStripHeight);
+    const frmMain::PixelRect box = frmMain::NameStripAt(dpi);
+    std::optional<mdlPaint::RgbImage> strip =
+        mdlPaint::RenderName(bot.NameCodes, 1, *sheet, box.width, box.height);
     if (strip) strip = mdlPaint::Enlarge(*strip, scale);
     if (!strip) {
-        error = "scale out of range";
+        error = "the picture would be too large";
         return false;
     }
     return pngfile::WritePng(path, *strip, error);

@@ -1,10 +1,11 @@
 // winrun: starts a Windows program with an exact argument text, which `wine prog args`
 // cannot do (it rebuilds the command line from the Linux arguments). The argument text
 // arrives here as one argument and goes on unchanged after the program's quoted path:
-//   wine winrun.exe [--shot FILE.bmp] PROGRAM ARGUMENT-TEXT
+//   wine winrun.exe [--dpi N] [--shot FILE.bmp] PROGRAM ARGUMENT-TEXT
 // Without --shot it waits for the program and returns its exit code. With --shot it waits
 // for kolvane's window, saves it as it is on the screen to FILE.bmp, closes it and returns
-// the program's exit code.
+// the program's exit code. With --dpi the program runs at N DPI (Wine's LogPixels is N
+// until it ends, then as it was).
 //   wine winrun.exe --desktop        returns once Wine's desktop is up
 //   wine winrun.exe --hold-desktop   keeps it up until the process is ended
 // Wine closes its desktop a second after the last program that uses it has ended, and
@@ -13,10 +14,12 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "launch.h"
+#include "prefix_dpi.h"
 #include "window/control_ids.h"
 
 namespace {
@@ -68,13 +71,21 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(INFINITE);
     }
     std::wstring shot;
+    DWORD dpi = 0;
     int first = 1;
-    if (argc > 2 && std::wstring(argv[1]) == L"--shot") {
-        shot = argv[2];
-        first = 3;
+    for (; first + 1 < argc; first += 2) {
+        std::wstring option = argv[first];
+        if (option == L"--shot") shot = argv[first + 1];
+        else if (option == L"--dpi") dpi = wcstoul(argv[first + 1], nullptr, 10);
+        else break;
     }
-    if (argc - first != 2) {
-        fwprintf(stderr, L"usage: winrun [--shot FILE.bmp] PROGRAM ARGUMENT-TEXT\n");
+    if (argc - first != 2 || (first > 1 && shot.empty() && dpi == 0)) {
+        fwprintf(stderr, L"usage: winrun [--dpi N] [--shot FILE.bmp] PROGRAM ARGUMENT-TEXT\n");
+        return 2;
+    }
+    std::optional<winlaunch::PrefixDpi> atDpi;
+    if (dpi != 0 && !atDpi.emplace(dpi).ok()) {
+        fwprintf(stderr, L"winrun: cannot set the DPI to %lu\n", dpi);
         return 2;
     }
     std::wstring line = winlaunch::Quoted(argv[first]) + L" " + argv[first + 1];
