@@ -11,28 +11,24 @@
 #include <string>
 #include <vector>
 
-#include "bot/bot_reader.h"
 #include "explorer.h"
-#include "glyphs/glyph_table.h"
-#include "glyphs/name_render.h"
+#include "pane_host.h"
 #include "preview/color_table.h"
 #include "registered.h"
 #include "shellext/class_ids.h"
 #include "shellext/pane_layout.h"
-#include "support/built_in_sheet.h"
-#include "support/same_pixels.h"
-#include "win_support/bitmap_pixels.h"
 #include "window/control_ids.h"
 
 namespace {
 
-using explorer::Com;
-using shellext::PanePart;
+using namespace explorer;
+using mdlPaint::RgbImage;
+
+constexpr int kDpi = 96;  // the test prefix's
 
 // Colours nothing else on the screen has: the host's background for the pane, and its text.
 constexpr COLORREF kPaneBackground = RGB(10, 20, 30);
 constexpr COLORREF kPaneText = RGB(200, 0, 0);
-constexpr COLORREF kHostBackground = RGB(0, 90, 0);
 
 const char kColours[] =
     "wait;name=\r\nwait;impulse 81\r\nwait;impulse 193\r\nwait;impulse 122\r\nwait;impulse_0\r\n"
@@ -41,159 +37,6 @@ const char kColours[] =
     "wait;teamshirt=\r\nwait;impulse 8\r\n"
     "wait;teampants=\r\nwait;impulse -3\r\n"
     "wait;addbot\r\n";
-
-// ----- The host: a window of ours, a frame, the screen -----
-
-LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-HWND MakeHost(int x, int y, int width, int height) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = CreateSolidBrush(kHostBackground);
-    wc.lpszClassName = L"kolvane.TestExplorer";
-    RegisterClassExW(&wc);
-    HWND host = CreateWindowExW(0, wc.lpszClassName, L"Explorer", WS_POPUP | WS_VISIBLE, x, y,
-                                width, height, nullptr, nullptr, wc.hInstance, nullptr);
-    SetForegroundWindow(host);
-    return host;
-}
-
-void Pump(DWORD ms) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount() - start < ms);
-}
-
-// The host's part of the conversation: it keeps every key it is handed.
-class Frame final : public IPreviewHandlerFrame {
-public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (riid == __uuidof(IUnknown) || riid == __uuidof(IPreviewHandlerFrame)) {
-            *ppv = static_cast<IPreviewHandlerFrame*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP GetWindowContext(PREVIEWHANDLERFRAMEINFO* info) override {
-        info->haccel = nullptr;
-        info->cAccelEntries = 0;
-        return S_OK;
-    }
-    STDMETHODIMP TranslateAccelerator(MSG* msg) override {
-        keys.push_back(*msg);
-        return answer;
-    }
-
-    ULONG refs = 1;
-    HRESULT answer = S_OK;
-    std::vector<MSG> keys;
-};
-
-using mdlPaint::Rgb;
-using mdlPaint::RgbImage;
-
-// A window's client area as it is on the screen.
-RgbImage Capture(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
-    SelectObject(mem, old);
-    RgbImage shot = win_test::BitmapPixels(mem, bmp, client.right, client.bottom);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return shot;
-}
-
-Rgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
-
-RgbImage Crop(const RgbImage& image, int x0, int y0, int width, int height) {
-    RgbImage out{width, height, {}};
-    for (int y = y0; y < y0 + height; ++y)
-        for (int x = x0; x < x0 + width; ++x) {
-            const Rgb c = x < image.width && y < image.height ? image.At(x, y) : Rgb{1, 2, 3};
-            out.rgb.insert(out.rgb.end(), {c.r, c.g, c.b});
-        }
-    return out;
-}
-
-mdlBot::BotRecord RecordOf(const std::string& bytes) {
-    mdlBot::BotRecord bot;
-    mdlBot::ReadBotStream(bot, *mdlBot::BotFileFromText(bytes));
-    return bot;
-}
-
-// The window's parts at 96 DPI, the test prefix's.
-const shellext::PaneLayout& Layout() {
-    static const shellext::PaneLayout layout = shellext::PaneLayoutAt(96);
-    return layout;
-}
-
-const PanePart& Part(int id) {
-    for (const PanePart& p : Layout().parts)
-        if (p.id == id) return p;
-    throw std::runtime_error("no such part");
-}
-
-// The pane shows the window's client area centred in itself.
-POINT Origin(const RECT& pane) {
-    return {std::max(0L, (pane.right - pane.left - Layout().width) / 2),
-            std::max(0L, (pane.bottom - pane.top - Layout().height) / 2)};
-}
-
-// Checks that the name strip of the pane (captured, with the window's client area at origin)
-// is the strip the window draws for bot, pixel for pixel.
-void ExpectStrip(const RgbImage& pane, POINT origin, const mdlBot::BotRecord& bot) {
-    mdlSwitches::BuildGlyphTable();
-    const PanePart& strip = Part(frmMain::kPicName);
-    const RgbImage expected = *mdlPaint::RenderName(bot.NameCodes, 1, test_support::BuiltInSheet(),
-                                                    strip.box.width, strip.box.height);
-    EXPECT_TRUE(test_support::SamePixels(Crop(pane, origin.x + strip.box.x, origin.y + strip.box.y,
-                                              strip.box.width, strip.box.height),
-                                         expected));
-}
-
-// The colour label's swatch: its left and right ends, inside the border and away from the
-// centred caption, are all of the colour.
-void ExpectSwatch(const RgbImage& pane, POINT origin, int id, COLORREF color) {
-    const PanePart& label = Part(id);
-    const int x0 = origin.x + label.box.x, y0 = origin.y + label.box.y;
-    for (int y = 1; y < label.box.height - 1; ++y)
-        for (int x : {1, 2, 3, 4, label.box.width - 5, label.box.width - 4, label.box.width - 3,
-                      label.box.width - 2})
-            if (pane.At(x0 + x, y0 + y) != RgbOf(color)) {
-                ADD_FAILURE() << "label " << id << " at " << x << "," << y << " is "
-                              << test_support::Hex(pane.At(x0 + x, y0 + y)) << ", not "
-                              << test_support::Hex(RgbOf(color));
-                return;
-            }
-}
-
-COLORREF TableColor(mdlBot::ColorIndex c) {
-    const std::uint32_t color = mdlBot::kColorTable[c].color;
-    return color & mdlBot::kSystemColorFlag ? GetSysColor(int(color & ~mdlBot::kSystemColorFlag))
-                                            : color;
-}
 
 // ----- The handler in a host -----
 
@@ -269,16 +112,19 @@ std::string Bolt() {
     return bytes;
 }
 
-// Where the window puts the name strip at 96 DPI: picName at the top-left of Picture1's
-// client area, inside its 2-pixel sunken edge, Picture1 at (68, 2).
-TEST(PaneLayout, TheStripIsWhereTheWindowHasIt) {
-    const PanePart& strip = Part(frmMain::kPicName);
-    EXPECT_EQ(strip.box.x, 70);
-    EXPECT_EQ(strip.box.y, 4);
-    EXPECT_EQ(strip.box.width, 240);
-    EXPECT_EQ(strip.box.height, 16);
-    EXPECT_EQ(Layout().width, 315);
-    EXPECT_EQ(Layout().height, 99);
+// The pane's parts lie where the window has its controls, at every DPI; at 96 DPI the
+// strip is at (70, 4), inside Picture1's edge, Picture1 being at (68, 2).
+TEST(PaneLayout, IsTheWindowsLayout) {
+    for (int dpi : {96, 120, 144, 192}) {
+        const shellext::PaneLayout layout = shellext::PaneLayoutAt(dpi);
+        EXPECT_EQ(layout.width, frmMain::ClientAt(dpi).width);
+        EXPECT_EQ(layout.height, frmMain::ClientAt(dpi).height);
+        EXPECT_EQ(layout.fontPixels, frmMain::FontPixels(dpi));
+        EXPECT_EQ(layout.parts.size(), std::size(frmMain::kControlLayout) - 1) << "all but picGrid";
+        for (const shellext::PanePart& part : layout.parts)
+            EXPECT_EQ(part.box, WindowPlace(part.id, dpi)) << part.id << " at " << dpi;
+    }
+    EXPECT_EQ(WindowPlace(frmMain::kPicName, 96), (frmMain::PixelRect{70, 4, 240, 16}));
 }
 
 TEST_F(PreviewHandler, ShowsTheBotAsTheWindowDoesCentredInThePane) {
@@ -294,23 +140,22 @@ TEST_F(PreviewHandler, ShowsTheBotAsTheWindowDoesCentredInThePane) {
     EXPECT_EQ(place.bottom, rect.bottom);
 
     const RgbImage shot = Capture(pane);
-    const POINT origin = Origin(rect);
-    ExpectStrip(shot, origin, RecordOf(Bolt()));
-    ExpectSwatch(shot, origin, frmMain::kLblShirtColor, TableColor(4));
-    ExpectSwatch(shot, origin, frmMain::kLblPantsColor, TableColor(mdlBot::kRandomColor));
-    ExpectSwatch(shot, origin, frmMain::kLblTeamShirtColor, TableColor(mdlBot::kRandomColor));
-    ExpectSwatch(shot, origin, frmMain::kLblTeamPantsColor, TableColor(mdlBot::kNoColor));
+    const POINT origin = Origin(rect, kDpi);
+    ExpectStrip(shot, origin, RecordOf(Bolt()), kDpi);
+    ExpectSwatch(shot, origin, frmMain::kLblShirtColor, TableColor(4), kDpi);
+    ExpectSwatch(shot, origin, frmMain::kLblPantsColor, TableColor(mdlBot::kRandomColor), kDpi);
+    ExpectSwatch(shot, origin, frmMain::kLblTeamShirtColor, TableColor(mdlBot::kRandomColor), kDpi);
+    ExpectSwatch(shot, origin, frmMain::kLblTeamPantsColor, TableColor(mdlBot::kNoColor), kDpi);
     // Around the window's area, the host's background colour.
     EXPECT_EQ(shot.At(0, 0), RgbOf(kPaneBackground));
     EXPECT_EQ(shot.At(shot.width - 1, shot.height - 1), RgbOf(kPaneBackground));
     EXPECT_EQ(shot.At(origin.x - 1, origin.y + 50), RgbOf(kPaneBackground));
     // The captions are in the host's text colour.
-    const PanePart& name = Part(frmMain::kLblBotPreview);
+    const frmMain::PixelRect name = WindowPlace(frmMain::kLblBotPreview, kDpi);
     bool textColour = false;
-    for (int y = 0; y < name.box.height; ++y)
-        for (int x = 0; x < name.box.width; ++x)
-            textColour |=
-                shot.At(origin.x + name.box.x + x, origin.y + name.box.y + y) == RgbOf(kPaneText);
+    for (int y = 0; y < name.height; ++y)
+        for (int x = 0; x < name.width; ++x)
+            textColour |= shot.At(origin.x + name.x + x, origin.y + name.y + y) == RgbOf(kPaneText);
     EXPECT_TRUE(textColour) << "no pixel of the caption \"Name\" in the text colour";
 }
 
@@ -318,12 +163,12 @@ TEST_F(PreviewHandler, EveryKindOfColourAndBadFiles) {
     const RECT rect{0, 0, 400, 200};
     Show(kColours, rect);
     RgbImage shot = Capture(Pane());
-    POINT origin = Origin(rect);
-    ExpectStrip(shot, origin, RecordOf(kColours));
-    ExpectSwatch(shot, origin, frmMain::kLblShirtColor, TableColor(0));
-    ExpectSwatch(shot, origin, frmMain::kLblPantsColor, TableColor(13));
-    ExpectSwatch(shot, origin, frmMain::kLblTeamShirtColor, TableColor(8));
-    ExpectSwatch(shot, origin, frmMain::kLblTeamPantsColor, TableColor(mdlBot::kNoColor));
+    POINT origin = Origin(rect, kDpi);
+    ExpectStrip(shot, origin, RecordOf(kColours), kDpi);
+    ExpectSwatch(shot, origin, frmMain::kLblShirtColor, TableColor(0), kDpi);
+    ExpectSwatch(shot, origin, frmMain::kLblPantsColor, TableColor(13), kDpi);
+    ExpectSwatch(shot, origin, frmMain::kLblTeamShirtColor, TableColor(8), kDpi);
+    ExpectSwatch(shot, origin, frmMain::kLblTeamPantsColor, TableColor(mdlBot::kNoColor), kDpi);
 
     // An empty file and one of every byte value show the defaults; the pane is made anew.
     for (const std::string& bad : {std::string(), std::string("\0\r\n\xFF\xFEwait;\r", 9)}) {
@@ -333,10 +178,10 @@ TEST_F(PreviewHandler, EveryKindOfColourAndBadFiles) {
         ASSERT_EQ(handler_->DoPreview(), S_OK);
         Pump(150);
         shot = Capture(Pane());
-        ExpectStrip(shot, origin, RecordOf(bad));
+        ExpectStrip(shot, origin, RecordOf(bad), kDpi);
         for (int id : {frmMain::kLblShirtColor, frmMain::kLblPantsColor,
                        frmMain::kLblTeamShirtColor, frmMain::kLblTeamPantsColor})
-            ExpectSwatch(shot, origin, id, TableColor(mdlBot::kNoColor));
+            ExpectSwatch(shot, origin, id, TableColor(mdlBot::kNoColor), kDpi);
     }
 }
 
@@ -352,7 +197,7 @@ TEST_F(PreviewHandler, SetRectAndSetWindowMoveThePane) {
     EXPECT_EQ(place.top, moved.top);
     EXPECT_EQ(place.right, moved.right);
     EXPECT_EQ(place.bottom, moved.bottom);
-    ExpectStrip(Capture(pane), Origin(moved), RecordOf(Bolt()));
+    ExpectStrip(Capture(pane), Origin(moved, kDpi), RecordOf(Bolt()), kDpi);
 
     // Smaller than the window's area: shown from its top-left corner.
     const RECT small{5, 5, 205, 55};
@@ -360,7 +205,7 @@ TEST_F(PreviewHandler, SetRectAndSetWindowMoveThePane) {
     Pump(150);
     const RgbImage shot = Capture(pane);
     EXPECT_EQ(shot.width, 200);
-    EXPECT_EQ(Origin(small).x, 0);
+    EXPECT_EQ(Origin(small, kDpi).x, 0);
 
     // Another parent.
     HWND other = MakeHost(600, 40, 400, 300);
@@ -369,7 +214,7 @@ TEST_F(PreviewHandler, SetRectAndSetWindowMoveThePane) {
     Pump(150);
     EXPECT_EQ(GetParent(pane), other);
     EXPECT_FALSE(GetWindow(host_, GW_CHILD));
-    ExpectStrip(Capture(pane), Origin(there), RecordOf(Bolt()));
+    ExpectStrip(Capture(pane), Origin(there, kDpi), RecordOf(Bolt()), kDpi);
     Com<IOleWindow> window;
     ASSERT_HRESULT_SUCCEEDED(handler_.As(window));
     HWND parent = nullptr;
@@ -392,8 +237,8 @@ TEST_F(PreviewHandler, UnloadDestroysThePaneAndLetsTheStreamGo) {
     ASSERT_EQ(handler_->DoPreview(), S_OK);
     Pump(150);
     ASSERT_TRUE(Pane());
-    ExpectSwatch(Capture(Pane()), Origin(RECT{0, 0, 400, 200}), frmMain::kLblShirtColor,
-                 TableColor(0));
+    ExpectSwatch(Capture(Pane()), Origin(RECT{0, 0, 400, 200}, kDpi), frmMain::kLblShirtColor,
+                 TableColor(0), kDpi);
 }
 
 TEST_F(PreviewHandler, ClicksAndKeysDoNotCloseIt) {
@@ -402,7 +247,7 @@ TEST_F(PreviewHandler, ClicksAndKeysDoNotCloseIt) {
     ASSERT_TRUE(SetForegroundWindow(host_) || GetForegroundWindow() == host_);
     RECT r{};
     GetWindowRect(pane, &r);
-    const POINT origin = Origin(RECT{0, 0, 400, 200});
+    const POINT origin = Origin(RECT{0, 0, 400, 200}, kDpi);
     // The bare pane, the name strip and a colour label.
     const POINT targets[] = {{r.left + 5, r.top + 5},
                              {r.left + origin.x + 100, r.top + origin.y + 10},

@@ -3,7 +3,9 @@
 // for its class directly, so nothing is registered.
 //   wine panehost.exe [--shot FILE.bmp] DLL BOT-FILE
 // Without --shot the window stays until it is closed, and the pane follows its size. With
-// --shot the pane is saved as it is on the screen to FILE.bmp and the program ends.
+// --shot the pane is saved as it is on the screen to FILE.bmp and the program ends. Like
+// Explorer it is aware of each monitor's DPI, so the pane shows at the prefix's DPI
+// (winrun --dpi N starts it at another).
 #include <windows.h>
 
 #include <shlwapi.h>
@@ -18,7 +20,7 @@
 namespace {
 
 constexpr wchar_t kTitle[] = L"kolvane preview pane";
-constexpr int kWidth = 420, kHeight = 200;  // the client area: a preview pane's size
+constexpr int kWidth = 420, kHeight = 200;  // the client area at 96 DPI: a preview pane's size
 constexpr DWORD kPaintSettle = 500;
 
 IPreviewHandler* gHandler = nullptr;
@@ -45,7 +47,10 @@ HWND MakeWindow() {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = L"kolvane.PaneHost";
     RegisterClassExW(&wc);
-    RECT outer{0, 0, kWidth, kHeight};
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    RECT outer{0, 0, MulDiv(kWidth, dpi, 96), MulDiv(kHeight, dpi, 96)};
     AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
     return CreateWindowExW(0, wc.lpszClassName, kTitle, WS_OVERLAPPEDWINDOW, 40, 40,
                            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
@@ -144,9 +149,18 @@ void Pump(DWORD ms) {
     } while (GetTickCount() - start < ms);
 }
 
+// Per-monitor DPI awareness, version 2, as Explorer has it; looked up, as Windows 7 lacks it.
+void AwareOfDpiAsExplorerIs() {
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    if (set) set(reinterpret_cast<HANDLE>(-4));  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    AwareOfDpiAsExplorerIs();
     std::wstring shot;
     int first = 1;
     if (argc > 2 && std::wstring(argv[1]) == L"--shot") {
