@@ -1,10 +1,11 @@
 # The Windows side under Wine: packages, a private X display and Wine prefixes. Shared by
 # scripts/test, scripts/view and scripts/bench-startup; needs common.sh.
 
-# The cross compilers, Wine (with its own fonts, for the title bar's buttons), a display
-# without a screen, a stand-in for Verdana, GoogleTest's sources and the screenshot tool.
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 wine64 wine fonts-wine xvfb fonts-dejavu-core
-                  libgtest-dev imagemagick)
+# The cross compilers and zlib for them (botinfo.exe's PNG), Wine (with its own fonts, for
+# the title bar's buttons), a display without a screen, a stand-in for Verdana,
+# GoogleTest's sources and the screenshot tool.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine fonts-wine xvfb
+                  fonts-dejavu-core libgtest-dev imagemagick)
 
 # No Mono or Gecko install dialogs (they would block for good), and no Linux desktop files
 # or MIME types made from the file types our program registers.

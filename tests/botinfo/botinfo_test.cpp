@@ -1,19 +1,15 @@
 // botinfo as a script sees it: its arguments in, its standard output, standard error and
-// exit status out.
+// exit status out. The same table runs against botinfo.exe under Wine.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "botinfo/run_botinfo.h"
 
 namespace {
+
+using botinfo_test::RunBotinfo;
 
 const std::string kExamples = KOLVANE_SOURCE_DIR "/examples";
 const std::string kBolt = kExamples + "/Bolt.bot";
@@ -86,9 +82,12 @@ const std::vector<BotinfoCase> kCases = {
     {"json_keeps_utf8_to_the_end", {"--json", kExamples + "/B\xC3\xB6t \xE2\x82\xAC"}, 1,
      {DefaultsJson(kExamples + "/B\xC3\xB6t \xE2\x82\xAC")},
      {CannotOpen(kExamples + "/B\xC3\xB6t \xE2\x82\xAC")}},
+#ifndef _WIN32
+    // Only a Linux argument carries bytes that are not UTF-8; a Windows one is UTF-16.
     {"json_other_bytes_as_latin1", {"--json", "\xE9t\xE2\x82.\xC0\xAF"}, 1,
      {DefaultsJson("\xC3\xA9t\xC3\xA2\xC2\x82.\xC3\x80\xC2\xAF")},
      {CannotOpen("\xE9t\xE2\x82.\xC0\xAF")}},
+#endif
     {"json_stores_values_as_read", {"--json", kOdd}, 0,
      {"{\"FileName\":\"" + kOdd +
       "\",\"NameCodes\":[65,193,7,300,-5,126,0,0,0,0,0,0,0,0,0],\"Shirt\":-3,\"Pants\":14,"
@@ -131,43 +130,6 @@ const std::vector<BotinfoCase> kCases = {
     {"version", {"--version"}, 0, {"botinfo (kolvane) " KOLVANE_VERSION "\n"}, {""}},
 };
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs botinfo with args, its output streams going to files named after the case.
-Outcome RunBotinfo(const std::string& name, const std::vector<std::string>& args) {
-    const std::string outPath = testing::TempDir() + "botinfo_" + name + ".out";
-    const std::string errPath = testing::TempDir() + "botinfo_" + name + ".err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-    std::vector<char*> argv{const_cast<char*>(BOTINFO_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    Outcome outcome;
-    pid_t pid;
-    int spawned = posix_spawn(&pid, BOTINFO_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return outcome;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-    outcome.out = Slurp(outPath);
-    outcome.err = Slurp(errPath);
-    return outcome;
-}
-
 void ExpectText(const std::string& actual, const Expect& expect, const char* stream) {
     if (expect.whole) EXPECT_EQ(actual, expect.text) << stream;
     else EXPECT_EQ(actual.substr(0, expect.text.size()), expect.text) << stream;
@@ -177,7 +139,7 @@ class BotinfoTest : public testing::TestWithParam<BotinfoCase> {};
 
 TEST_P(BotinfoTest, Prints) {
     const BotinfoCase& c = GetParam();
-    Outcome run = RunBotinfo(c.name, c.args);
+    botinfo_test::Outcome run = RunBotinfo(c.args);
     EXPECT_EQ(run.status, c.status);
     ExpectText(run.out, c.out, "stdout");
     ExpectText(run.err, c.err, "stderr");

@@ -500,7 +500,8 @@ std::vector<Finding> CheckStream(mdlBot::BotFile& file) {
 std::string WhyNotOpen(const std::string& path) {
     if (path.empty()) return "the path is empty";
     std::error_code error;
-    auto status = std::filesystem::status(path, error);
+    // The path is UTF-8: as a plain string Windows would read it in the ANSI code page.
+    auto status = std::filesystem::status(std::u8string(path.begin(), path.end()), error);
     if (!std::filesystem::exists(status)) return "there is no such file";
     if (std::filesystem::is_directory(status)) return "it is a folder";
     return "it cannot be read";

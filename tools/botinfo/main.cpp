@@ -12,14 +12,18 @@
 #include "format.h"
 #include "glyphs/name_render.h"
 #include "name_png.h"
+#include "output.h"
 #include "preview/layout.h"
 #include "preview/thumbnail.h"
+#include "text/utf.h"
 
 #ifndef KOLVANE_VERSION
 #define KOLVANE_VERSION "unknown"
 #endif
 
 namespace {
+
+using botinfo::Print;
 
 constexpr int kExitOk = 0;
 constexpr int kExitUnreadable = 1;
@@ -59,7 +63,7 @@ const char* const kUsage =
     "With --check: 0 no warnings, 1 a warning or a file that could not be opened, 2 usage.\n";
 
 int Usage(const char* problem) {
-    std::fprintf(stderr, "botinfo: %s\n%s", problem, kUsage);
+    Print(stderr, std::string("botinfo: ") + problem + "\n" + kUsage);
     return kExitUsage;
 }
 
@@ -73,7 +77,7 @@ bool LoadBot(const std::string& path) {
     bot.FileName = path;
     std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenNamedBotFile(bot.FileName);
     if (!file) {
-        std::fprintf(stderr, "botinfo: cannot open '%s'\n", path.c_str());
+        Print(stderr, "botinfo: cannot open '" + path + "'\n");
         return false;
     }
     mdlBot::ReadBotStream(bot, *file);
@@ -84,7 +88,7 @@ int Show(const std::string& path, bool json) {
     bool read = LoadBot(path);
     const mdlBot::BotRecord& bot = mdlBot::BotInfo;
     std::string out = json ? botinfo::Json(bot) + "\n" : botinfo::Summary(bot);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    Print(stdout, out);
     return read ? kExitOk : kExitUnreadable;
 }
 
@@ -93,8 +97,7 @@ int Check(const std::vector<std::string>& files) {
     int status = kExitOk;
     for (const std::string& path : files) {
         std::vector<botinfo::Finding> findings = botinfo::CheckBotFile(path);
-        std::string out = botinfo::Report(path, findings);
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        Print(stdout, botinfo::Report(path, findings));
         if (botinfo::AnyWarning(findings)) status = kExitWarnings;
     }
     return status;
@@ -105,7 +108,7 @@ int RenderName(const std::string& path, const std::string& out, int scale, int d
     bool read = LoadBot(path);
     std::string error;
     if (!botinfo::WriteNamePng(mdlBot::BotInfo, out, scale, dpi, error)) {
-        std::fprintf(stderr, "botinfo: cannot write '%s': %s\n", out.c_str(), error.c_str());
+        Print(stderr, "botinfo: cannot write '" + out + "': " + error + "\n");
         return kExitCannotWrite;
     }
     return read ? kExitOk : kExitUnreadable;
@@ -135,10 +138,7 @@ std::string Range(int lowest, int highest) {
     return std::to_string(lowest) + ".." + std::to_string(highest);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
     bool json = false;
     bool check = false;
     std::optional<std::string> renderTo;
@@ -155,10 +155,10 @@ int main(int argc, char** argv) {
         } else if (a == "--") {
             optionsDone = true;
         } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
+            Print(stdout, kUsage);
             return kExitOk;
         } else if (a == "--version") {
-            std::printf("botinfo (kolvane) %s\n", KOLVANE_VERSION);
+            Print(stdout, "botinfo (kolvane) " KOLVANE_VERSION "\n");
             return kExitOk;
         } else if (a == "--json") {
             json = true;
@@ -221,3 +221,21 @@ int main(int argc, char** argv) {
     }
     return Show(files[0], json);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The wide command line, so that a file name in any script reaches the reader and the PNG
+// writer, which take UTF-8.
+int wmain(int argc, wchar_t** argv) {
+    botinfo::SetUpOutput();
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(mdlCommon::Utf8FromWide(argv[i]));
+    return Run(args);
+}
+#else
+int main(int argc, char** argv) {
+    botinfo::SetUpOutput();
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

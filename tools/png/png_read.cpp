@@ -1,3 +1,4 @@
+// Reading PNG files, through libpng's simplified interface.
 #include "png_file.h"
 
 #include <png.h>
@@ -5,21 +6,6 @@
 #include <cstring>
 
 namespace pngfile {
-
-bool WritePng(const std::string& path, const mdlPaint::RgbImage& image, std::string& error) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(image.width);
-    png.height = png_uint_32(image.height);
-    png.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr)) {
-        error = png.message;
-        png_image_free(&png);
-        return false;
-    }
-    return true;
-}
 
 std::optional<mdlPaint::RgbImage> ReadPng(const std::string& path, std::string& error) {
     png_image png;

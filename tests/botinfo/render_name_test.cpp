@@ -1,0 +1,169 @@
+// botinfo --render-name, run as a person runs it: the PNG it writes is, byte for byte, the
+// strip drawn here in the test. (The PNG writer's own test reads such files back with
+// libpng.) The same tests run against botinfo.exe under Wine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "botinfo/run_botinfo.h"
+#include "glyphs/glyph_table.h"
+#include "glyphs/name_render.h"
+#include "png_file.h"
+#include "support/built_in_sheet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+class RenderName : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = testing::TempDir() + "botinfo-render-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // botinfo's exit status for the arguments, its error output kept in stderr_.
+    int Run(const Args& args) {
+        botinfo_test::Outcome run = botinfo_test::RunBotinfo(args);
+        stderr_ = run.err;
+        return run.status;
+    }
+
+    std::string Out(const char* name) const { return dir_ + name; }
+
+    std::string dir_;
+    std::string stderr_;
+};
+
+const std::string kBolt = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
+
+mdlPaint::RgbImage BoltStrip() {
+    mdlSwitches::BuildGlyphTable();
+    const std::int16_t name[15] = {66, 111, 108, 116};
+    return *mdlPaint::RenderName(name, 1, test_support::BuiltInSheet(), 240, 16);
+}
+
+std::string PngOf(const mdlPaint::RgbImage& image) { return *pngfile::EncodePng(image); }
+
+TEST_F(RenderName, WritesTheStripAtItsSize) {
+    ASSERT_EQ(Run({"--render-name", Out("bolt.png"), kBolt}), 0) << stderr_;
+    EXPECT_EQ(botinfo_test::Slurp(Out("bolt.png")), PngOf(BoltStrip()));
+}
+
+TEST_F(RenderName, ScaleEnlargesEveryPixel) {
+    ASSERT_EQ(Run({"--scale", "3", "--render-name", Out("bolt3.png"), kBolt}), 0) << stderr_;
+    EXPECT_EQ(botinfo_test::Slurp(Out("bolt3.png")), PngOf(*mdlPaint::Enlarge(BoltStrip(), 3)));
+}
+
+TEST_F(RenderName, MissingBotFileWritesTheEmptyStripAndFails) {
+    EXPECT_EQ(Run({"--render-name", Out("none.png"), Out("no such.bot")}), 1);
+    EXPECT_NE(stderr_.find("cannot open"), std::string::npos) << stderr_;
+    EXPECT_EQ(botinfo_test::Slurp(Out("none.png")), PngOf(*mdlPaint::BlackImage(240, 16)));
+}
+
+TEST_F(RenderName, UnwritableOutputFails) {
+    EXPECT_EQ(Run({"--render-name", Out("no/such/dir/x.png"), kBolt}), 3);
+    EXPECT_NE(stderr_.find("cannot write"), std::string::npos) << stderr_;
+}
+
+TEST_F(RenderName, BadArgumentsAreUsageErrors) {
+    const std::string out = Out("x.png");
+    const Args cases[] = {
+        {"--render-name", out, "--scale", "0", kBolt},
+        {"--render-name", out, "--scale", "33", kBolt},
+        {"--render-name", out, "--scale", "-1", kBolt},
+        {"--render-name", out, "--scale", "2x", kBolt},
+        {"--render-name", out, "--scale", "", kBolt},
+        {"--render-name", out, kBolt, "--scale"},
+        {"--scale", "2", kBolt},
+        {"--json", "--render-name", out, kBolt},
+        {"--render-name", out},
+        {kBolt, "--render-name"},
+    };
+    for (const Args& args : cases) {
+        const std::string shown = testing::PrintToString(args);
+        EXPECT_EQ(Run(args), 2) << shown;
+        EXPECT_NE(stderr_.find("usage:"), std::string::npos) << shown;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// A strip width × height whose pixel (x, y) is the 96-DPI strip's pixel at from(x, y), black
+// where that lies outside it.
+struct Point {
+    int x, y;
+};
+
+mdlPaint::RgbImage FromStrip96(const mdlPaint::RgbImage& at96, int width, int height,
+                               Point (*from)(int x, int y)) {
+    mdlPaint::RgbImage image = *mdlPaint::BlackImage(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Point p = from(x, y);
+            if (p.x < 0 || p.y < 0 || p.x >= at96.width || p.y >= at96.height) continue;
+            const mdlPaint::Rgb c = at96.At(p.x, p.y);
+            std::uint8_t* to = &image.rgb[(std::size_t(y) * width + x) * 3];
+            to[0] = c.r, to[1] = c.g, to[2] = c.b;
+        }
+    return image;
+}
+
+// --dpi draws the strip as the window does at that DPI: the box of picName at D DPI, the
+// cells enlarged by the largest whole factor that fits its height.
+TEST_F(RenderName, DpiDrawsTheStripAsTheWindowDoesThere) {
+    struct Case {
+        Args args;
+        int width, height;
+        Point (*from)(int x, int y);
+    };
+    const Case cases[] = {
+        {{"--dpi", "96"}, 240, 16, [](int x, int y) { return Point{x, y}; }},
+        // Cells of 16 pixels, as at 96 DPI, two rows down in a strip 20 high.
+        {{"--dpi", "120"}, 300, 20, [](int x, int y) { return Point{x, y - 2}; }},
+        // Cells of 24: every sheet pixel as 3 × 3 where 96 DPI has 2 × 2.
+        {{"--dpi", "144"}, 360, 24, [](int x, int y) { return Point{x * 2 / 3, y * 2 / 3}; }},
+        {{"--dpi", "192"}, 480, 32, [](int x, int y) { return Point{x / 2, y / 2}; }},
+        {{"--dpi", "192", "--scale", "2"}, 960, 64, [](int x, int y) { return Point{x / 4, y / 4}; }},
+    };
+    const mdlPaint::RgbImage at96 = BoltStrip();
+    for (const Case& c : cases) {
+        Args args = c.args;
+        args.insert(args.end(), {"--render-name", Out("s.png"), kBolt});
+        const std::string shown = testing::PrintToString(c.args);
+        ASSERT_EQ(Run(args), 0) << shown << ": " << stderr_;
+        EXPECT_TRUE(botinfo_test::Slurp(Out("s.png")) ==
+                    PngOf(FromStrip96(at96, c.width, c.height, c.from)))
+            << shown;
+    }
+}
+
+TEST_F(RenderName, BadDpisAreUsageErrors) {
+    const std::string out = Out("x.png");
+    const Args cases[] = {
+        {"--render-name", out, "--dpi", "47", kBolt},
+        {"--render-name", out, "--dpi", "961", kBolt},
+        {"--render-name", out, "--dpi", "0", kBolt},
+        {"--render-name", out, "--dpi", "14x", kBolt},
+        {"--render-name", out, "--dpi", "", kBolt},
+        {"--render-name", out, kBolt, "--dpi"},
+        {"--render-name", out, "--dpi", "960", "--scale", "7", kBolt},  // 16800 pixels across
+        {"--dpi", "144", kBolt},
+        {"--check", "--dpi", "144", kBolt},
+    };
+    for (const Args& args : cases) {
+        const std::string shown = testing::PrintToString(args);
+        EXPECT_EQ(Run(args), 2) << shown;
+        EXPECT_NE(stderr_.find("usage:"), std::string::npos) << shown;
+    }
+    EXPECT_FALSE(fs::exists(out));
+    // The largest picture that fits is written.
+    EXPECT_EQ(Run({"--render-name", out, "--dpi", "960", "--scale", "6", kBolt}), 0) << stderr_;
+}
+
+}  // namespace
