@@ -296,14 +296,6 @@ void SetPaneColors(HWND pane, const PaneColors& colors) {
     Refresh(pane);
 }
 
-POINT PaneOrigin(HWND pane) {
-    Pane& p = *PaneOf(pane);
-    FitToDpi(pane, p);
-    return OriginIn(p, ClientSize(pane));
-}
-
-void PaintPane(HWND pane, HDC dc) { Draw(pane, dc, ClientSize(pane)); }
-
 void UnregisterPaneClass() { UnregisterClassW(kClassName, ModuleInstance()); }
 
 }  // namespace shellext

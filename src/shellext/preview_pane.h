@@ -33,12 +33,6 @@ void PlacePane(HWND pane, HWND parent, const RECT& rect);
 void SetPaneBot(HWND pane, const mdlBot::BotRecord& bot);
 void SetPaneColors(HWND pane, const PaneColors& colors);
 
-// Where the top-left corner of the window's client area lies in the pane.
-POINT PaneOrigin(HWND pane);
-
-// Draws the pane's whole client area into dc.
-void PaintPane(HWND pane, HDC dc);
-
 // Removes the pane's window class when the DLL is unloaded, so that no class outlives the
 // code of its window procedure.
 void UnregisterPaneClass();
