@@ -3,102 +3,142 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <tuple>
+#include <utility>
 
+// The platform's own calls, not std::filesystem: on Windows that library brings a megabyte
+// of locale code into botinfo.exe.
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 #include <process.h>
+#include <sys/stat.h>
+#include <windows.h>
 
 #include "text/utf.h"
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace botinfo {
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path PathOf(const std::string& utf8) {
 #ifdef _WIN32
-    return fs::path(mdlCommon::WideFromUtf8(utf8));
+using NativePath = std::wstring;
+NativePath Native(const std::string& utf8) { return mdlCommon::WideFromUtf8(utf8); }
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 #else
-    return fs::path(utf8);
+using NativePath = std::string;
+NativePath Native(const std::string& utf8) { return utf8; }
+bool IsSeparator(char c) { return c == '/'; }
 #endif
+
+// The folder part of path, with its separator ("" for a bare file name), and the name.
+std::pair<NativePath, NativePath> Split(const NativePath& path) {
+    auto last = std::find_if(path.rbegin(), path.rend(), IsSeparator).base();
+    return {NativePath(path.begin(), last), NativePath(last, path.end())};
 }
 
-int ProcessId() {
-#ifdef _WIN32
-    return _getpid();
-#else
-    return int(getpid());
-#endif
+NativePath Digits(long n) {
+    std::string s = std::to_string(n);
+    return NativePath(s.begin(), s.end());
 }
 
-// Creates a file that did not exist before, for writing; -1 when it cannot.
-int CreateNew(const fs::path& path) {
+std::string Reason(int error) { return std::strerror(error); }
+
 #ifdef _WIN32
-    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-#else
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-#endif
+long ProcessId() { return _getpid(); }
+int CreateNew(const NativePath& p) {
+    return _wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
+int WritePiece(int fd, const char* data, unsigned size) { return _write(fd, data, size); }
+bool FlushToDisk(int fd) { return _commit(fd) == 0; }
+bool Close(int fd) { return _close(fd) == 0; }
+void Remove(const NativePath& p) { _wunlink(p.c_str()); }
+
+std::string LastErrorText() {
+    wchar_t* text = nullptr;
+    const DWORD code = GetLastError();
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring wide = text ? text : L"";
+    LocalFree(text);
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.'))
+        wide.pop_back();
+    return wide.empty() ? "Windows error " + std::to_string(code) : mdlCommon::Utf8FromWide(wide);
+}
+
+// Renames from over to; a reason when it cannot.
+std::optional<std::string> RenameOver(const NativePath& from, const NativePath& to) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return std::nullopt;
+    return LastErrorText();
+}
+
+// The volume and file index of an existing file or folder, which no two files share.
+std::optional<std::tuple<DWORD, DWORD, DWORD>> Identity(const NativePath& p) {
+    HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!known) return std::nullopt;
+    return std::tuple{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+#else
+long ProcessId() { return long(getpid()); }
+int CreateNew(const NativePath& p) {
+    return open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+int WritePiece(int fd, const char* data, unsigned size) {
+    ssize_t n;
+    do n = write(fd, data, size);
+    while (n < 0 && errno == EINTR);
+    return int(n);
+}
+bool FlushToDisk(int fd) { return fsync(fd) == 0; }
+bool Close(int fd) { return close(fd) == 0; }
+void Remove(const NativePath& p) { unlink(p.c_str()); }
+
+std::optional<std::string> RenameOver(const NativePath& from, const NativePath& to) {
+    if (rename(from.c_str(), to.c_str()) == 0) return std::nullopt;
+    return Reason(errno);
+}
+
+std::optional<std::pair<dev_t, ino_t>> Identity(const NativePath& p) {
+    struct stat s {};
+    if (stat(p.c_str(), &s) != 0) return std::nullopt;
+    return std::pair{s.st_dev, s.st_ino};
+}
+#endif
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         // Pieces of at most 1 GiB, which every platform's write takes.
         const unsigned piece = unsigned(std::min<std::size_t>(bytes.size(), 1u << 30));
-#ifdef _WIN32
-        const int n = _write(fd, bytes.data(), piece);
-#else
-        const ssize_t n = write(fd, bytes.data(), piece);
-        if (n < 0 && errno == EINTR) continue;
-#endif
+        const int n = WritePiece(fd, bytes.data(), piece);
         if (n <= 0) return false;
         bytes.remove_prefix(std::size_t(n));
     }
     return true;
 }
 
-bool FlushToDisk(int fd) {
-#ifdef _WIN32
-    return _commit(fd) == 0;
-#else
-    return fsync(fd) == 0;
-#endif
-}
-
-bool Close(int fd) {
-#ifdef _WIN32
-    return _close(fd) == 0;
-#else
-    return close(fd) == 0;
-#endif
-}
-
-std::string Reason(int error) { return std::strerror(error); }
-
 }  // namespace
 
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes) {
-    const fs::path target = PathOf(path);
-    if (target.filename().empty()) return Reason(EISDIR);
+    const NativePath target = Native(path);
+    const auto [folder, name] = Split(target);
+    if (name.empty()) return Reason(EISDIR);
     // Beside the target, so that the rename stays within one file system.
-    fs::path temporary;
+    NativePath temporary;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        fs::path name = ".";
-        name += target.filename();
-        name += ".";
-        name += std::to_string(ProcessId());
-        name += "-";
-        name += std::to_string(attempt);
-        name += ".tmp";
-        temporary = target.parent_path() / name;
+    for (long attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        const NativePath dot(1, '.'), dash(1, '-'), tmp{'.', 't', 'm', 'p'};
+        temporary = folder + dot + name + dot + Digits(ProcessId()) + dash + Digits(attempt) + tmp;
         fd = CreateNew(temporary);
         if (fd < 0 && errno != EEXIST) return Reason(errno);
     }
@@ -108,23 +148,18 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
     const int writeError = errno;
     const bool closed = Close(fd);
     const int closeError = errno;
-    std::error_code ignored;
     if (!written || !closed) {
-        fs::remove(temporary, ignored);
+        Remove(temporary);
         return Reason(written ? closeError : writeError);
     }
-    std::error_code renamed;
-    fs::rename(temporary, target, renamed);
-    if (renamed) {
-        fs::remove(temporary, ignored);
-        return renamed.message();
-    }
-    return std::nullopt;
+    std::optional<std::string> failed = RenameOver(temporary, target);
+    if (failed) Remove(temporary);
+    return failed;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return fs::equivalent(PathOf(a), PathOf(b), error) && !error;
+    const auto first = Identity(Native(a));
+    return first && first == Identity(Native(b));
 }
 
 }  // namespace botinfo
