@@ -165,9 +165,14 @@ protected:
         dll_ = inner + L"\\kolvane-shell.dll";
         ASSERT_TRUE(CopyFileW(explorer::DllPath().c_str(), dll_.c_str(), FALSE));
     }
+    // What the test put under HKEY_CLASSES_ROOT goes too, as the other tests expect no
+    // ".bot" there.
     void TearDown() override {
         explorer::RemoveMirror();
         explorer::Regsvr32(dll_, true);
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Bot_File");
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, L".bot");
+        RegDeleteTreeW(HKEY_CURRENT_USER, (kClasses + L"\\.bot").c_str());
         // The DLL may still be loaded here; the folder goes when the process ends.
         explorer::RemoveTree(folder_);
     }
@@ -253,10 +258,6 @@ TEST_F(Regsvr32, RegistersForTheUserAndUnregistersToTheRegistryAsBefore) {
     EXPECT_EQ(Registry(), before);
     ASSERT_EQ(explorer::Regsvr32(dll_, true), DWORD{0});
     EXPECT_EQ(Registry(), before);
-
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Bot_File");
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, L".bot");
-    RegDeleteTreeW(HKEY_CURRENT_USER, (kClasses + L"\\.bot").c_str());
 }
 
 }  // namespace
