@@ -43,7 +43,19 @@ bool Refill(BotFile& file) {
     return file.len > 0;
 }
 
+long long LineFeeds(const char* from, std::size_t n) {
+    long long count = 0;
+    const char* end = from + n;
+    while (const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(end - from))) {
+        ++count;
+        from = static_cast<const char*>(lf) + 1;
+    }
+    return count;
+}
+
+// A piece of the current line: counted whole, kept as far as there is room.
 void Keep(BotFile& file, const char* from, std::size_t n) {
+    if (file.countLineFeeds) file.lineFeeds += LineFeeds(from, n);
     std::size_t room = kMaxKeptLine - file.lineLength;
     if (n > room) {
         n = room;
@@ -101,6 +113,10 @@ std::unique_ptr<BotFile> BotFileFromText(std::string_view text) {
     return std::make_unique<BotFile>(std::make_unique<TextSource>(text));
 }
 
+std::string_view Ahead(const BotFile& file) {
+    return {file.chunk.get() + file.pos, file.len - file.pos};
+}
+
 bool AtEnd(BotFile& file) {
     return !Refill(file);
 }
@@ -110,6 +126,8 @@ bool ReadLine(BotFile& file) {
     file.lineLength = 0;
     file.lineCut = false;
     ++file.lineNumber;
+    file.editorLine += 1 + file.lineFeeds;
+    file.lineFeeds = 0;
 
     // Most lines lie whole inside the chunk with more bytes after them: the line is then a
     // view into the chunk, which stays put until the next read.
@@ -121,6 +139,7 @@ bool ReadLine(BotFile& file) {
         if (next < file.len && file.chunk[next] == '\n') ++next;
         if (next < file.len) {
             file.text = start;
+            if (file.countLineFeeds) file.lineFeeds = LineFeeds(start, length);
             file.lineLength = length < kMaxKeptLine ? length : kMaxKeptLine;
             file.lineCut = length > kMaxKeptLine;
             file.pos = next;

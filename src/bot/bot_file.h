@@ -38,6 +38,12 @@ struct BotFile {
     std::size_t lineLength = 0;    // characters kept, at most kMaxKeptLine
     bool lineCut = false;          // the line was longer than what was kept
     long long lineNumber = 0;      // 1 for the file's first line
+
+    // For tools that point an author at a line in an editor, where a line feed alone ends a
+    // line too. Set countLineFeeds before the first read; the reading itself is the same.
+    bool countLineFeeds = false;
+    long long editorLine = 0;  // the editor's number of the line the current line begins on
+    long long lineFeeds = 0;   // line feeds in the current line, counted with countLineFeeds
 };
 
 // Opens path for reading; nullptr when it cannot be opened (a folder, a path holding a NUL).
@@ -46,6 +52,10 @@ std::unique_ptr<BotFile> OpenBotFile(const std::string& path);
 
 // A bot file over bytes in memory (they must outlive the file), for tests and tools.
 std::unique_ptr<BotFile> BotFileFromText(std::string_view text);
+
+// The bytes read from the source and not yet taken as lines: at the start of a file after
+// AtEnd, its first bytes (up to kReadChunk).
+std::string_view Ahead(const BotFile& file);
 
 // True when no byte is left to read.
 bool AtEnd(BotFile& file);

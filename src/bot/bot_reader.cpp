@@ -93,18 +93,15 @@ Decoded DecodeLine(std::string_view line) {
     std::string_view number = line.substr(kImpulseText.size());
     std::size_t space = number.find(' ');
     if (space != std::string_view::npos) number = number.substr(0, space + 1);
-    if (number.size() > kMaxNumberText) return {std::nullopt, ValueForm::NoValue};
+    if (number.size() > kMaxNumberText) return {std::nullopt, ValueForm::TooLong};
     return NumberValue(number);
 }
 
 // The pass exists twice: Told = false with every report compiled out, which is what the
 // viewer runs, and Told = true, which tells an observer what each line did.
 
-LineSeen Seen(const BotFile& file) { return {file.lineNumber, CurrentLine(file), file.lineCut}; }
-
-std::optional<Setting> KeywordOf(std::string_view line) {
-    if (const KeywordRule* k = MatchKeyword(line)) return SettingOf(*k);
-    return std::nullopt;
+LineSeen Seen(const BotFile& file) {
+    return {file.lineNumber, CurrentLine(file), file.lineCut, file.editorLine};
 }
 
 template <bool Told>
@@ -125,7 +122,7 @@ bool ValueMissing(ReadObserver* observer, const BotFile& file, std::string_view 
     if constexpr (Told) {
         EndReason why = BeginsWith(line, kWaitText) ? EndReason::LastLineNotUsed
                                                 : EndReason::NoValueLine;
-        observer->End({why, Seen(file), SettingOf(k)});
+        observer->End({why, Seen(file), SettingOf(k), KeywordOf(line)});
     }
     return false;
 }
@@ -207,6 +204,15 @@ void Read(BotRecord& bot, BotFile& file, ReadObserver* observer) {
 }
 
 }  // namespace
+
+std::optional<Setting> KeywordOf(std::string_view line) {
+    if (const KeywordRule* k = MatchKeyword(line)) return SettingOf(*k);
+    return std::nullopt;
+}
+
+ValueForm FormOf(std::string_view line) {
+    return DecodeLine(line).form;
+}
 
 std::string_view NextWaitLine(BotFile& file) {
     return WaitLine<false>(file, nullptr);

@@ -45,6 +45,12 @@ std::string_view NextWaitLine(BotFile& file);
 // rounding (half to even) or its number text is longer than 32,767 characters.
 std::optional<std::int16_t> DecodeValue(std::string_view line);
 
+// The keyword a line begins with, if it begins with one.
+std::optional<Setting> KeywordOf(std::string_view line);
+
+// How a line read as a value line carries its number, as an observer is told.
+ValueForm FormOf(std::string_view line);
+
 // text without the spaces at both ends; tabs and other white space stay.
 std::string TrimSpaces(std::string_view text);
 

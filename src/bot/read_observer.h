@@ -15,7 +15,8 @@ namespace mdlBot {
 enum class ValueForm {
     Number,      // "wait;impulse " and a number that fits in 16 bits
     NotNumeric,  // "wait;impulse " and a text that is no number: 32
-    NoValue,     // "wait;impulse " and a number that yields no value
+    NoValue,     // "wait;impulse " and a number that does not fit in 16 bits: no value
+    TooLong,     // "wait;impulse " and a number text longer than kMaxNumberText: no value
     Zero,        // "wait;impulse_0": 0
     Random,      // "wait;rand": 14
     Other,       // any other wait line, a keyword line included: 0
@@ -27,6 +28,9 @@ struct LineSeen {
     long long number = 0;  // 1 for the file's first line; 0 when no line was read
     std::string_view text;
     bool cut = false;
+    // The line an editor shows its beginning on, where a line feed alone ends a line too;
+    // number itself unless the file counts line feeds (BotFile::countLineFeeds).
+    long long editorLine = 0;
 };
 
 // What became of a value line.
@@ -61,6 +65,7 @@ struct EndSeen {
     EndReason reason;
     LineSeen line;                   // the last line read (the "wait;addbot" line, the unused line)
     std::optional<Setting> setting;  // the keyword whose value was looked for, if one was
+    std::optional<Setting> lineKeyword = std::nullopt;  // LastLineNotUsed: the keyword that line begins with
 };
 
 // Every call reports one event; line numbers never go down. End comes last, exactly once.

@@ -139,6 +139,35 @@ TEST(ReadLine, ALineIsCutOnlyBeyondTheKeptLength) {
     }
 }
 
+// For tools, the file also numbers its lines as an editor does, where a line feed alone ends
+// a line too: past the kept length, across reads, and with the reading itself unchanged.
+TEST(ReadLine, CountsEditorLinesWhenAsked) {
+    const std::string longLine = std::string(mdlBot::kMaxKeptLine, 'x') + "\n\n";  // cut before its LFs
+    const std::string text = "a\nb\r\n\n\r" + longLine + "\r\nc\r\nd\n";
+    struct Line {
+        std::string_view text;
+        long long editorLine;
+    };
+    const std::vector<Line> expected = {
+        {"a\nb", 1}, {"\n", 3}, {std::string_view(longLine).substr(0, mdlBot::kMaxKeptLine), 5},
+        {"c", 8}, {"d\n", 9}};
+    for (bool smallReads : {false, true}) {
+        SCOPED_TRACE(smallReads ? "in small reads" : "in one chunk");
+        for (bool count : {false, true}) {
+            auto file = smallReads ? std::make_unique<mdlBot::BotFile>(std::make_unique<SmallReads>(text))
+                                   : mdlBot::BotFileFromText(text);
+            file->countLineFeeds = count;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_TRUE(mdlBot::ReadLine(*file));
+                EXPECT_EQ(mdlBot::CurrentLine(*file), expected[i].text);
+                EXPECT_EQ(file->lineNumber, static_cast<long long>(i + 1));
+                EXPECT_EQ(file->editorLine, count ? expected[i].editorLine : file->lineNumber) << i;
+            }
+            EXPECT_FALSE(mdlBot::ReadLine(*file));
+        }
+    }
+}
+
 TEST(ReadBotStream, NumberTextJustOverTheLimitHasNoValue) {
     // 32,767 digits fit; 32,768 do not, and then the working value (14 from the shirt) stays.
     std::string fits = "wait;impulse " + std::string(32766, '0') + "7";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "botinfo/run_botinfo.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using botinfo_test::RunBotinfo;
 const std::string kExamples = KOLVANE_SOURCE_DIR "/examples";
 const std::string kBolt = kExamples + "/Bolt.bot";
 const std::string kOdd = KOLVANE_SOURCE_DIR "/tests/fixtures/odd_codes.bot";
+const std::string kOutside = KOLVANE_SOURCE_DIR "/tests/fixtures/codes_outside_bytes.bot";
 const std::string kMissing = kExamples + "/no such bot.bot";
 
 std::string BoltJson(const std::string& fileName) {
@@ -43,7 +45,11 @@ std::string DefaultsSummary(const std::string& fileName) {
            "QWSkin:    n/a\n";
 }
 
-std::string CannotOpen(const std::string& path) { return "botinfo: cannot open '" + path + "'\n"; }
+std::string CannotOpen(const std::string& path, const std::string& why = "there is no such file") {
+    return "botinfo: cannot open '" + path + "': " + why + "\n";
+}
+
+const std::string kFull = "botinfo: cannot write to standard output: No space left on device\n";
 
 // What a stream must hold: exactly this text, or text that begins with it.
 struct Expect {
@@ -59,6 +65,7 @@ struct BotinfoCase {
     int status;
     Expect out;
     Expect err;
+    const char* stdoutTo = nullptr;  // where standard output goes instead of a file to read back
 };
 
 void PrintTo(const BotinfoCase& c, std::ostream* os) { *os << c.name; }
@@ -72,21 +79,26 @@ const std::vector<BotinfoCase> kCases = {
     {"json_tab_is_not_trimmed", {"--json", "\t" + kBolt}, 1, {DefaultsJson("\\u0009" + kBolt)},
      {CannotOpen("\t" + kBolt)}},
     {"json_missing_file", {"--json", kMissing}, 1, {DefaultsJson(kMissing)}, {CannotOpen(kMissing)}},
-    {"json_folder", {"--json", kExamples}, 1, {DefaultsJson(kExamples)}, {CannotOpen(kExamples)}},
+    {"json_folder", {"--json", kExamples}, 1, {DefaultsJson(kExamples)},
+     {CannotOpen(kExamples, "it is a folder")}},
     {"json_escapes_the_path", {"--json", "a\"b\\c.bot"}, 1, {DefaultsJson("a\\\"b\\\\c.bot")},
      {CannotOpen("a\"b\\c.bot")}},
     {"json_escapes_del", {"--json", "a\x7F.bot"}, 1, {DefaultsJson("a\\u007f.bot")},
      {CannotOpen("a\x7F.bot")}},
-    // Well-formed UTF-8 stays as it is, a character at the very end included; any other
-    // byte is the Latin-1 character of its value, so the line is UTF-8 throughout.
+    // Well-formed UTF-8 stays as it is, a character at the very end included; each maximal
+    // ill-formed subpart of other bytes is one U+FFFD, so the line is UTF-8 throughout.
     {"json_keeps_utf8_to_the_end", {"--json", kExamples + "/B\xC3\xB6t \xE2\x82\xAC"}, 1,
      {DefaultsJson(kExamples + "/B\xC3\xB6t \xE2\x82\xAC")},
      {CannotOpen(kExamples + "/B\xC3\xB6t \xE2\x82\xAC")}},
 #ifndef _WIN32
     // Only a Linux argument carries bytes that are not UTF-8; a Windows one is UTF-16.
-    {"json_other_bytes_as_latin1", {"--json", "\xE9t\xE2\x82.\xC0\xAF"}, 1,
-     {DefaultsJson("\xC3\xA9t\xC3\xA2\xC2\x82.\xC3\x80\xC2\xAF")},
-     {CannotOpen("\xE9t\xE2\x82.\xC0\xAF")}},
+    {"json_other_bytes_as_replacement_characters", {"--json", "\xE9t\xE2\x82.\xC0\xAF"}, 1,
+     {DefaultsJson("\uFFFDt\uFFFD.\uFFFD\uFFFD")}, {CannotOpen("\xE9t\xE2\x82.\xC0\xAF")}},
+    // Overlong forms, a surrogate and a code point above U+10FFFF: no byte of them is kept.
+    {"json_overlong_surrogate_and_too_high",
+     {"--json", "a\xC0\xAF" "b\xE0\x80\xAF" "c\xED\xA0\x80" "d\xF4\x90\x80\x80"}, 1,
+     {DefaultsJson("a\uFFFD\uFFFDb\uFFFD\uFFFD\uFFFDc\uFFFD\uFFFD\uFFFDd\uFFFD\uFFFD\uFFFD\uFFFD")},
+     {CannotOpen("a\xC0\xAF" "b\xE0\x80\xAF" "c\xED\xA0\x80" "d\xF4\x90\x80\x80")}},
 #endif
     {"json_stores_values_as_read", {"--json", kOdd}, 0,
      {"{\"FileName\":\"" + kOdd +
@@ -121,10 +133,55 @@ const std::vector<BotinfoCase> kCases = {
       "QWSkin:    \u00E9\u00B7B\n"},
      {""}},
     {"summary_missing_file", {kMissing}, 1, {DefaultsSummary(kMissing)}, {CannotOpen(kMissing)}},
+    // Why a file cannot be opened, as --check says it.
+    {"summary_folder", {kExamples}, 1, {DefaultsSummary(kExamples)},
+     {CannotOpen(kExamples, "it is a folder")}},
+#ifndef _WIN32
+    // Linux's devices and its limit of 255 bytes a name; Windows names neither so.
+    {"summary_device", {"/dev/null"}, 1, {DefaultsSummary("/dev/null")},
+     {CannotOpen("/dev/null", "it is a device or a pipe, not a file")}},
+    {"summary_name_too_long", {kExamples + "/" + std::string(300, 'b') + ".bot"}, 1,
+     {DefaultsSummary(kExamples + "/" + std::string(300, 'b') + ".bot")},
+     {CannotOpen(kExamples + "/" + std::string(300, 'b') + ".bot", "the name is too long")}},
+#endif
+    {"summary_file_on_the_way", {kBolt + "/x.bot"}, 1, {DefaultsSummary(kBolt + "/x.bot")},
+     {CannotOpen(kBolt + "/x.bot")}},
+    // Codes that are no byte show as one placeholder each, in the QW skin as in the name.
+    {"summary_codes_outside_0_to_255", {kOutside}, 0,
+     {"File:      " + kOutside + "\n"
+      "Name:      \u00B7\u00B7A\n"
+      "Shirt:     15 Not Used\n"
+      "Pants:     15 Not Used\n"
+      "TeamShirt: 15 Not Used\n"
+      "TeamPants: 15 Not Used\n"
+      "Skill:     n/a\n"
+      "Skin:      n/a\n"
+      "QWSkin:    \u00B7\u00B7B\n"},
+     {""}},
+    // Output that does not reach standard output is a failure, in every mode.
+#ifndef _WIN32
+    // A full disk behind standard output: /dev/full, which Linux has.
+    {"json_to_a_full_disk", {"--json", kBolt}, 3, {""}, {kFull}, "/dev/full"},
+    {"summary_to_a_full_disk", {kBolt}, 3, {""}, {kFull}, "/dev/full"},
+    {"missing_file_to_a_full_disk", {kMissing}, 3, {""}, {CannotOpen(kMissing) + kFull}, "/dev/full"},
+    {"check_to_a_full_disk", {"--check", kBolt}, 3, {""}, {kFull}, "/dev/full"},
+    {"help_to_a_full_disk", {"--help"}, 3, {""}, {kFull}, "/dev/full"},
+    {"version_to_a_full_disk", {"--version"}, 3, {""}, {kFull}, "/dev/full"},
+#endif
     {"no_arguments", {}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\nusage: ")},
     {"json_without_file", {"--json"}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\n")},
     {"two_files", {kBolt, kBolt}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\n")},
     {"unknown_option", {"--jsno", kBolt}, 2, {""}, BeginsWith("botinfo: unknown option '--jsno'\n")},
+    {"option_given_twice", {"--json", kBolt, "--json"}, 2, {""},
+     BeginsWith("botinfo: '--json' is given more than once\n")},
+    {"scale_given_twice",
+     {"--render-name", kExamples + "/no such folder/x.png", "--scale", "3", "--scale", "4", kBolt}, 2,
+     {""},
+     BeginsWith("botinfo: '--scale' is given more than once\n")},
+    {"version_with_an_operand", {"--version", "extra"}, 2, {""},
+     BeginsWith("botinfo: --version goes alone\n")},
+    {"version_with_an_option", {"--json", "--version"}, 2, {""},
+     BeginsWith("botinfo: --version goes alone\n")},
     {"help", {"--help"}, 0, BeginsWith("usage: botinfo [--json] FILE\n"), {""}},
     {"help_wins_over_a_file", {kBolt, "-h"}, 0, BeginsWith("usage: botinfo [--json] FILE\n"), {""}},
     {"version", {"--version"}, 0, {"botinfo (kolvane) " KOLVANE_VERSION "\n"}, {""}},
@@ -139,10 +196,11 @@ class BotinfoTest : public testing::TestWithParam<BotinfoCase> {};
 
 TEST_P(BotinfoTest, Prints) {
     const BotinfoCase& c = GetParam();
-    botinfo_test::Outcome run = RunBotinfo(c.args);
+    botinfo_test::Outcome run = RunBotinfo(c.args, c.stdoutTo);
     EXPECT_EQ(run.status, c.status);
     ExpectText(run.out, c.out, "stdout");
     ExpectText(run.err, c.err, "stderr");
+    EXPECT_EQ(mdlCommon::ValidUtf8(run.out), run.out) << "stdout is valid UTF-8";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, BotinfoTest, testing::ValuesIn(kCases),

@@ -69,6 +69,15 @@ std::string NameOf(int characters) {
 
 const std::string kAddBot = "wait;addbot\r\n";
 
+// text as UTF-16, as a Windows editor saves "Unicode": two bytes a character.
+std::string Utf16(const std::string& text, bool bigEndian, bool withMark) {
+    std::string out = withMark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : text) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+}
+
+const std::string kUtf16Bot = Lines({"wait;name=", "wait;impulse 66", "wait;impulse_0", "wait;addbot"});
+
 INSTANTIATE_TEST_SUITE_P(Files, CheckCaseTest, testing::ValuesIn(std::vector<CheckCase>{
     {"clean_file",
      Lines({"// Bolt", "wait;name=", "wait;impulse 66", "wait;impulse_0", "", "wait;shirt=",
@@ -100,6 +109,27 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckCaseTest, testing::ValuesIn(std::vector<Che
              "does not end the bot here: the reading goes on"},
       {0, W, "not ended by a line \"wait;addbot\" where a keyword is expected; a bot description "
              "ends with one (the one on line 3 was read as a value)"}}},
+    // The line a name's next character or a value would come from is a keyword line, and the
+    // file's last: it is not used, and it is the missing zero line or value that is asked for.
+    {"addbot_as_the_last_character_line", Lines({"wait;name=", "wait;impulse 66", "wait;addbot"}),
+     {{3, W, "\"wait;addbot\" stands where the next character of the name from line 1 belongs, as "
+             "it has no zero line; it is the file's last line, so it is not used, and "
+             "\"wait;addbot\" does not end the bot here; end the name with a line \"wait;impulse_0\""},
+      {0, W, "(the one on line 3 was read as a value)"}}},
+    {"addbot_as_the_last_character_line_without_break", "wait;name=\r\nwait;impulse 66\r\nwait;addbot",
+     {{3, W, "\"wait;addbot\" stands where the next character of the name from line 1 belongs"},
+      {0, W, "(the one on line 3 was read as a value)"}}},
+    {"addbot_as_the_last_value", Lines({"wait;skill=", "wait;addbot"}),
+     {{2, W, "\"wait;addbot\" stands where the value line of \"wait;skill=\" on line 1 belongs, so "
+             "it is read as that value; it is the file's last line, so it is not used: the skill is "
+             "not set, and \"wait;addbot\" does not end the bot here; give \"wait;skill=\" its value "
+             "line first"},
+      {0, W, "(the one on line 2 was read as a value)"}}},
+    {"keyword_as_the_last_first_character", Lines({"wait;qwskin=", "wait;shirt="}),
+     {{2, W, "\"wait;shirt=\" stands where the first character of the QW skin from line 1 belongs; "
+             "it is the file's last line, so it is not used: the QW skin is set, but empty, and the "
+             "shirt colour is not read; put the characters of the QW skin first"},
+      {0, W, "not ended by a line \"wait;addbot\""}}},
 
     // A name longer than 15 or a QW skin longer than 9 codes.
     {"name_of_twenty", NameOf(20) + Lines({"wait;impulse_0", "wait;shirt=", "wait;impulse 3"}) + kAddBot,
@@ -148,6 +178,20 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckCaseTest, testing::ValuesIn(std::vector<Che
       {4, W, "\"wait;impulse  50\" carries no number (write \"wait;impulse\", one space and a "
              "number), so it counts as 32: the skill becomes 32"},
       {6, W, "so it counts as 32: the 1st character of the name is a space"}}},
+    // A number followed by something other than a space: that character is named.
+    {"number_followed_by_a_stray_character",
+     Lines({"wait;skill=", "wait;impulse 4\t", "wait;skin=", "wait;impulse 4;", "wait;name=",
+            "wait;impulse 1,5", "wait;impulse_0", "wait;addbot"}),
+     {{2, W, "\"wait;impulse 4\\t\" carries no number: \"4\" is followed by a tab, and only a space "
+             "or the end of the line may follow a number, so it counts as 32: the skill becomes 32"},
+      {4, W, "\"wait;impulse 4;\" carries no number: \"4\" is followed by \";\", and only a space"},
+      {6, W, "\"1\" is followed by \",\", and only a space or the end of the line may follow a "
+             "number, so it counts as 32: the 1st character of the name is a space"}}},
+    {"number_text_too_long_whatever_its_value",
+     Lines({"wait;skill=", ("wait;impulse " + std::string(32767, '0') + "5").c_str(), "wait;addbot"}),
+     {{2, W, "the number in this line is too long (its text has more than 32767 characters), so the "
+             "line gives no value and the previous value line's value, 0, is used instead: the skill "
+             "becomes 0"}}},
     {"number_without_value_in_one_value",
      Lines({"wait;shirt=", "wait;impulse 20", "wait;pants=", "wait;impulse 40000", "wait;addbot"}),
      {{2, W, "the colour 20 is above 14"},
@@ -179,6 +223,12 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckCaseTest, testing::ValuesIn(std::vector<Che
      {{3, W, "this value line of \"wait;name=\" on line 1 is the file's last line, so it is not "
              "used: its character is not part of the name"},
       {0, W, "not ended by a line \"wait;addbot\""}}},
+    {"value_on_the_last_line_ending_in_lf", "wait;skill=\r\nwait;impulse 9\n",
+     {{2, W, "this line holds line feeds (LF) without a carriage return"},
+      {2, W, "this value line of \"wait;skill=\" on line 1 is the file's last line to the viewer, as "
+             "a line feed (LF) alone does not end a line, so it is not used: the skill is not set; end "
+             "it with CR LF and put a line after it, such as \"wait;addbot\""},
+      {0, W, "not ended by a line \"wait;addbot\""}}},
     {"keyword_without_value_line", Lines({"wait;shirt=", "wait;impulse 1", "wait;qwskin=", "// end"}),
      {{3, W, "\"wait;qwskin=\" has no value line after it before the file ends: the QW skin is set, "
              "but empty"},
@@ -189,6 +239,11 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckCaseTest, testing::ValuesIn(std::vector<Che
      {{1, W, "\"wait;Shirt=\" is no keyword (keywords are in small letters: write \"wait;shirt=\"), "
              "so it is passed over, and so is the value line after it"},
       {2, N, "this value line is passed over too: it belongs to line 1, which is no keyword line"},
+      {0, W, "the file sets nothing"}}},
+    {"keyword_in_other_case_before_two_values", Lines({"wait;NAME=", "wait;impulse 66", "wait;rand"}),
+     {{1, W, "\"wait;NAME=\" is no keyword"},
+      {2, N, "these 2 value lines, up to line 3, are passed over too: they belong to line 1, which "
+             "is no keyword line"},
       {0, W, "the file sets nothing"}}},
     {"wait_in_capitals", Lines({"wait;shirt=", "wait;impulse 1", "WAIT;PANTS=", "wait;impulse 3", "wait;addbot"}),
      {{3, W, "this line begins with \"WAIT;\", so it is passed over: only lines that begin with "
@@ -255,7 +310,49 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckCaseTest, testing::ValuesIn(std::vector<Che
      "wait;shirt=\r\nwait;impulse 4\r\n// a\nb\r\nwait;pants=\r\nwait;impulse 4\nwait;skin=\r\nwait;addbot\r\n",
      {{3, W, "this line holds line feeds (LF) without a carriage return, so the viewer reads what "
              "looks like several lines as this one line"},
-      {5, W, "this line holds line feeds (LF)"}}},
+      {6, W, "this line holds line feeds (LF)"}}},
+    // The lines a finding names are an editor's: a line feed alone ends a line there.
+    {"findings_after_lf_only_lines_name_the_editors_line",
+     "// a\nb\nc\r\nwait;shirt=\r\nwait;impulse 20\r\nwait;pants=\nx\r\nwait;impulse 40\r\nwait;addbot\r\n",
+     {{1, W, "this line holds line feeds (LF)"},
+      {5, W, "the colour 20 is above 14"},
+      {6, W, "this line holds line feeds (LF)"},
+      {8, W, "the colour 40 is above 14"}}},
+
+    // A UTF-8 byte-order mark before a wait line on the first line.
+    {"utf8_bom_hides_the_first_keyword", "\xEF\xBB\xBF" + Lines({"wait;shirt=", "wait;impulse 4", "wait;addbot"}),
+     {{1, W, "the file begins with a UTF-8 byte-order mark (EF BB BF), so its first line, "
+             "\"wait;shirt=\", does not begin with \"wait;\" and is passed over; save the file "
+             "without the mark (as ANSI, or as UTF-8 without BOM)"},
+      {2, N, "this value line is passed over too: it belongs to line 1, which the byte-order mark "
+             "keeps from being read"},
+      {0, N, "the file sets nothing"}}},
+    {"utf8_bom_hides_a_name",
+     "\xEF\xBB\xBF" + Lines({"wait;name=", "wait;impulse 66", "wait;impulse_0", "wait;shirt=",
+                              "wait;impulse 4", "wait;addbot"}),
+     {{1, W, "its first line, \"wait;name=\", does not begin with \"wait;\""},
+      {2, N, "these 2 value lines, up to line 3, are passed over too: they belong to line 1, which "
+             "the byte-order mark keeps from being read"}}},
+    {"utf8_bom_before_a_comment_changes_nothing",
+     "\xEF\xBB\xBF" + Lines({"// Bolt", "wait;shirt=", "wait;impulse 4", "wait;addbot"}), {}},
+
+    // UTF-16, either byte order, with or without its mark: one warning, no line by line.
+    {"utf16_little_endian_with_mark", Utf16(kUtf16Bot, false, true),
+     {{1, W, "the file is saved as UTF-16 (\"Unicode\" in Windows editors), little endian with the "
+             "byte-order mark FF FE: the viewer reads one byte as one character, so to it no line "
+             "begins with \"wait;\"; save the file as ANSI, or as UTF-8 without BOM"},
+      {0, N, "the file sets nothing"}}},
+    {"utf16_big_endian_with_mark", Utf16(kUtf16Bot, true, true),
+     {{1, W, "UTF-16 (\"Unicode\" in Windows editors), big endian with the byte-order mark FE FF"},
+      {0, N, "the file sets nothing"}}},
+    {"utf16_little_endian_without_mark", Utf16(kUtf16Bot, false, false),
+     {{1, W, "UTF-16 (\"Unicode\" in Windows editors), little endian, without a byte-order mark"},
+      {0, N, "the file sets nothing"}}},
+    {"utf16_big_endian_without_mark", Utf16("\r\n" + kUtf16Bot, true, false),
+     {{1, W, "UTF-16 (\"Unicode\" in Windows editors), big endian, without a byte-order mark"},
+      {0, N, "the file sets nothing"}}},
+    {"utf16_with_lf_line_ends", Utf16("// Bolt\nwait;name=\nwait;impulse 66\n", false, true),
+     {{1, W, "the file is saved as UTF-16"}, {0, N, "the file sets nothing"}}},
 
     // Codes in a name that have no glyph or lie outside 0..255.
     {"name_codes_without_glyph",
@@ -365,6 +462,17 @@ TEST(Check, ManyFindingsAreCountedBeyondTheFirstThousand) {
               "500 more findings (500 warnings) after the first 1000 are not shown");
 }
 
+// The summary counts every finding, those not shown too.
+TEST(Check, TheSummaryCountsTheFindingsNotShown) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "wait;shirt=\r\nwait;impulse 20\r\nwait;skill=\r\nwait;rand\r\n";
+    text += kAddBot;
+    std::string report = botinfo::Report("many.bot", botinfo::CheckBotText(text));
+    EXPECT_TRUE(report.ends_with("many.bot: warning: 5000 more findings (2500 warnings) after the "
+                                 "first 1000 are not shown\nmany.bot: 3000 warnings, 3000 notes\n"))
+        << report.substr(report.size() - 300);
+}
+
 // Whatever the bytes, the check ends, and every finding names a line of the file.
 TEST(Check, AnyFileGivesFindingsOnItsOwnLines) {
     std::mt19937 random(77);
@@ -381,9 +489,11 @@ TEST(Check, AnyFileGivesFindingsOnItsOwnLines) {
         texts.push_back(text);
     }
     for (const std::string& text : texts) {
-        long long lines = 1;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\r') ++lines;
+        long long lines = 1;  // as an editor counts them: CR LF, CR and LF each end one
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (text[i] == '\r' || text[i] == '\n') ++lines;
+        }
         for (const Finding& f : botinfo::CheckBotText(text)) {
             EXPECT_GE(f.line, 0);
             EXPECT_LE(f.line, lines) << testing::PrintToString(text);

@@ -84,7 +84,7 @@ TEST_F(FileNames, AMissingFileIsNamedInTheMessage) {
     const std::string missing = dir_ + "\xC3\xA9t\xC3\xA9.bot";
     botinfo_test::Outcome run = botinfo_test::RunBotinfo({missing});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "botinfo: cannot open '" + missing + "'\n");
+    EXPECT_EQ(run.err, "botinfo: cannot open '" + missing + "': there is no such file\n");
 }
 
 }  // namespace

@@ -3,9 +3,16 @@
 // libpng.) The same tests run against botinfo.exe under Wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include "botinfo/run_botinfo.h"
 #include "glyphs/glyph_table.h"
@@ -17,6 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
+
+const std::string kBolt = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
 
 class RenderName : public testing::Test {
 protected:
@@ -37,11 +46,24 @@ protected:
 
     std::string Out(const char* name) const { return dir_ + name; }
 
+    // A copy of the worked example in the test's folder, and its bytes.
+    std::string CopyOfBolt(const char* name) const {
+        fs::copy_file(kBolt, Out(name));
+        return botinfo_test::Slurp(Out(name));
+    }
+
+    // The names in the test's folder: a temporary file left behind shows here.
+    Args Names() const {
+        Args names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     std::string dir_;
     std::string stderr_;
 };
-
-const std::string kBolt = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
 
 mdlPaint::RgbImage BoltStrip() {
     mdlSwitches::BuildGlyphTable();
@@ -61,11 +83,57 @@ TEST_F(RenderName, ScaleEnlargesEveryPixel) {
     EXPECT_EQ(botinfo_test::Slurp(Out("bolt3.png")), PngOf(*mdlPaint::Enlarge(BoltStrip(), 3)));
 }
 
-TEST_F(RenderName, MissingBotFileWritesTheEmptyStripAndFails) {
+// A bot file that cannot be read gives no picture: an existing OUT stays as it was.
+TEST_F(RenderName, MissingBotFileWritesNothing) {
     EXPECT_EQ(Run({"--render-name", Out("none.png"), Out("no such.bot")}), 1);
     EXPECT_NE(stderr_.find("cannot open"), std::string::npos) << stderr_;
-    EXPECT_EQ(botinfo_test::Slurp(Out("none.png")), PngOf(*mdlPaint::BlackImage(240, 16)));
+    EXPECT_FALSE(fs::exists(Out("none.png")));
+    const std::string bolt = CopyOfBolt("Bolt.bot");
+    // The operands swapped: OUT is the bot file, FILE the picture that is not there yet.
+    EXPECT_EQ(Run({"--render-name", Out("Bolt.bot"), Out("out.png")}), 1);
+    EXPECT_EQ(botinfo_test::Slurp(Out("Bolt.bot")), bolt);
+    EXPECT_EQ(Names(), Args{"Bolt.bot"});
 }
+
+// OUT never names the bot file being read, by whatever spelling or link.
+TEST_F(RenderName, OutNamingTheBotFileIsRefused) {
+    const std::string bolt = CopyOfBolt("same.bot");
+    const std::string same = Out("same.bot");
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {same, same},
+        {dir_ + "./../" + fs::path(dir_).parent_path().filename().string() + "/same.bot", same},
+        {same, "  " + same + " "},  // the spaces the viewer ignores
+    };
+    Args names{"same.bot"};
+#ifndef _WIN32
+    fs::create_symlink(same, Out("link.bot"));
+    fs::create_hard_link(same, Out("hard.bot"));
+    cases.insert(cases.end(), {{same, Out("link.bot")}, {Out("link.bot"), same}, {Out("hard.bot"), same}});
+    names = {"hard.bot", "link.bot", "same.bot"};
+#endif
+    for (const auto& [out, file] : cases) {
+        EXPECT_EQ(Run({"--render-name", out, file}), 2) << out << " " << file;
+        EXPECT_NE(stderr_.find("is the bot file itself"), std::string::npos) << stderr_;
+        EXPECT_EQ(botinfo_test::Slurp(same), bolt);
+    }
+    EXPECT_EQ(Names(), names);
+}
+
+#ifndef _WIN32
+// The picture takes the place of OUT only when it is complete: a write that fails (here the
+// file size limit of a shell, as a full disk would) leaves the old picture.
+TEST_F(RenderName, AFailedWriteLeavesTheOldPicture) {
+    ASSERT_EQ(Run({"--render-name", Out("bolt.png"), kBolt}), 0) << stderr_;
+    const std::string old = botinfo_test::Slurp(Out("bolt.png"));
+    const std::string command = "(trap '' XFSZ; ulimit -f 2; exec '" BOTINFO_PATH
+                                "' --scale 32 --render-name '" + Out("bolt.png") + "' '" + kBolt +
+                                "') 2>/dev/null >/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_EQ(botinfo_test::Slurp(Out("bolt.png")), old);
+    EXPECT_EQ(Names(), Args{"bolt.png"});
+}
+#endif
 
 TEST_F(RenderName, UnwritableOutputFails) {
     EXPECT_EQ(Run({"--render-name", Out("no/such/dir/x.png"), kBolt}), 3);

@@ -66,10 +66,18 @@ TEST_F(RenderThumbnail, IsTheShellExtensionsPicture) {
     }
 }
 
-TEST_F(RenderThumbnail, OfAMissingFileIsTheEmptyOne) {
+// As for the name strip: nothing is written for a bot file that cannot be read, and never
+// over the bot file itself.
+TEST_F(RenderThumbnail, NothingForAMissingFileOrOverTheBotFile) {
     EXPECT_EQ(Run({"--render-thumbnail", Out("none.png"), Out("no such.bot")}), 1);
     EXPECT_NE(stderr_.find("cannot open"), std::string::npos) << stderr_;
-    EXPECT_TRUE(botinfo_test::Slurp(Out("none.png")) == ThumbnailPng(Out("no such.bot"), 256));
+    EXPECT_FALSE(fs::exists(Out("none.png")));
+
+    fs::copy_file(kBolt, Out("Bolt.bot"));
+    const std::string before = botinfo_test::Slurp(Out("Bolt.bot"));
+    EXPECT_EQ(Run({"--render-thumbnail", Out("Bolt.bot"), Out("Bolt.bot")}), 2);
+    EXPECT_NE(stderr_.find("is the bot file itself"), std::string::npos) << stderr_;
+    EXPECT_EQ(botinfo_test::Slurp(Out("Bolt.bot")), before);
 }
 
 TEST_F(RenderThumbnail, BadArgumentsAreUsageErrors) {

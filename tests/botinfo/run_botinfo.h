@@ -13,8 +13,9 @@ struct Outcome {
     std::string out, err;
 };
 
-// args are UTF-8.
-Outcome RunBotinfo(const std::vector<std::string>& args);
+// args are UTF-8. stdoutTo, when given, is where standard output goes instead of a file
+// that is read back (such as /dev/full); out is then empty.
+Outcome RunBotinfo(const std::vector<std::string>& args, const char* stdoutTo = nullptr);
 
 // The bytes of a file; empty when it cannot be read. path is UTF-8.
 std::string Slurp(const std::string& path);

@@ -22,11 +22,11 @@ std::string Slurp(const std::string& path) {
 }
 
 // The output streams go to files, as a script's redirections send them.
-Outcome RunBotinfo(const std::vector<std::string>& args) {
+Outcome RunBotinfo(const std::vector<std::string>& args, const char* stdoutTo) {
     static int runs = 0;
     const std::string stem =
         testing::TempDir() + "botinfo_" + std::to_string(::getpid()) + "_" + std::to_string(++runs);
-    const std::string outPath = stem + ".out", errPath = stem + ".err";
+    const std::string outPath = stdoutTo ? stdoutTo : stem + ".out", errPath = stem + ".err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -43,9 +43,11 @@ Outcome RunBotinfo(const std::vector<std::string>& args) {
     if (spawned != 0) return outcome;
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-    outcome.out = Slurp(outPath);
+    if (!stdoutTo) {
+        outcome.out = Slurp(outPath);
+        std::remove(outPath.c_str());
+    }
     outcome.err = Slurp(errPath);
-    std::remove(outPath.c_str());
     std::remove(errPath.c_str());
     return outcome;
 }

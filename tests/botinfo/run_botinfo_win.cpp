@@ -49,11 +49,11 @@ std::string Slurp(const std::string& path) {
 }
 
 // The output streams go to files, as a script's redirections send them.
-Outcome RunBotinfo(const std::vector<std::string>& args) {
+Outcome RunBotinfo(const std::vector<std::string>& args, const char* stdoutTo) {
     static int runs = 0;
     const std::string stem = testing::TempDir() + "botinfo_" +
                              std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++runs);
-    const std::string outPath = stem + ".out", errPath = stem + ".err";
+    const std::string outPath = stdoutTo ? stdoutTo : stem + ".out", errPath = stem + ".err";
     std::wstring line = Argument(winlaunch::Wide(BOTINFO_PATH));
     for (const std::string& a : args) line += L" " + Argument(winlaunch::Wide(a));
 
@@ -80,9 +80,11 @@ Outcome RunBotinfo(const std::vector<std::string>& args) {
     }
     for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError})
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    outcome.out = Slurp(outPath);
+    if (!stdoutTo) {
+        outcome.out = Slurp(outPath);
+        DeleteFileW(winlaunch::Wide(outPath).c_str());
+    }
     outcome.err = Slurp(errPath);
-    DeleteFileW(winlaunch::Wide(outPath).c_str());
     DeleteFileW(winlaunch::Wide(errPath).c_str());
     return outcome;
 }

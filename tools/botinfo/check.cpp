@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "bot/bot_file.h"
 #include "bot/bot_format.h"
@@ -12,13 +10,13 @@
 #include "bot/keyword_table.h"
 #include "check_words.h"
 #include "glyphs/glyph_table.h"
+#include "open_reason.h"
 
 namespace botinfo {
 namespace {
 
 using mdlBot::EndReason;
 using mdlBot::EndSeen;
-using mdlBot::FlagWhen;
 using mdlBot::KeywordKind;
 using mdlBot::LineSeen;
 using mdlBot::RuleOf;
@@ -89,11 +87,47 @@ Meant MeantKeywords(std::string_view line) {
     return meant;
 }
 
+// ---- How the file is saved -------------------------------------------------------------
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// How a file was saved, as its first bytes tell; the viewer reads bytes, one a character.
+struct Saved {
+    enum class As { Plain, Utf8WithBom, Utf16 } as = As::Plain;
+    bool bigEndian = false;  // UTF-16: big endian
+    bool bom = false;        // UTF-16: with its byte-order mark
+};
+
+// Byte pairs looked at for UTF-16 without a byte-order mark.
+constexpr std::size_t kSniffedPairs = 32;
+
+// What a file's first bytes tell of how it was saved.
+Saved SavedAs(std::string_view head) {
+    if (head.starts_with(kUtf8Bom)) return {Saved::As::Utf8WithBom};
+    if (head.starts_with("\xFF\xFE")) return {Saved::As::Utf16, false, true};
+    if (head.starts_with("\xFE\xFF")) return {Saved::As::Utf16, true, true};
+    // Without a mark, UTF-16 shows as a NUL byte beside each ASCII character: after it
+    // (little endian) or before it (big endian), in three pairs of four at least.
+    std::size_t pairs = std::min(head.size() / 2, kSniffedPairs);
+    std::size_t little = 0, big = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const auto a = static_cast<unsigned char>(head[2 * i]);
+        const auto b = static_cast<unsigned char>(head[2 * i + 1]);
+        if (a != 0 && a < 0x80 && b == 0) ++little;
+        if (a == 0 && b != 0 && b < 0x80) ++big;
+    }
+    if (pairs >= 2 && little * 4 >= pairs * 3) return {Saved::As::Utf16, false, false};
+    if (pairs >= 2 && big * 4 >= pairs * 3) return {Saved::As::Utf16, true, false};
+    return {};
+}
+
+bool GivesNoValue(ValueForm form) { return form == ValueForm::NoValue || form == ValueForm::TooLong; }
+
 // ---- The checker ----------------------------------------------------------------------
 
 // Value lines that reach the place of a keyword, one after the other, and why they do.
 struct StrayRun {
-    enum class Cause { None, Swallowed, Unrecognised, Overflow } cause = Cause::None;
+    enum class Cause { None, Swallowed, Unrecognised, Overflow, HiddenByBom } cause = Cause::None;
     long long causeLine = 0;  // the swallowed or unrecognised line; the dropped code's line
     Setting setting{};        // the swallowed keyword; the sequence that overflowed
     long long keywordLine = 0;  // Overflow: where that sequence began
@@ -101,15 +135,25 @@ struct StrayRun {
     long long first = 0, last = 0, lines = 0;  // the value lines passed over
 };
 
+// Every line a finding names is the line an editor shows, where a line feed alone ends a
+// line too (LineSeen::editorLine); the reader's own count is only used to tell whether the
+// whole file is one line.
 class Checker : public mdlBot::ReadObserver {
 public:
+    explicit Checker(Saved saved) : saved_(saved) {}
+
     void PassedOver(const LineSeen& l) override {
         Saw(l);
-        std::string_view trimmed = WithoutLeadingBlanks(l.text);
+        std::string_view text = l.text;
+        if (l.number == 1 && saved_.as == Saved::As::Utf8WithBom) {
+            text.remove_prefix(kUtf8Bom.size());
+            if (text.starts_with(mdlBot::kWaitText)) return HiddenByBom(l, text);
+        }
+        std::string_view trimmed = WithoutLeadingBlanks(text);
         std::string_view wait = trimmed.substr(0, mdlBot::kWaitText.size());
         if (Lowered(wait) != mdlBot::kWaitText) return;
         FlushRun();
-        bool blanks = trimmed.size() != l.text.size();
+        bool blanks = trimmed.size() != text.size();
         std::string message = blanks ? "this line begins with blanks"
                                      : "this line begins with " + Quoted(wait);
         message += ", so it is passed over: only lines that begin with " +
@@ -119,24 +163,24 @@ public:
             message += "; did you mean " + OneOf(meant.keywords) + "?";
         else
             message += "; write " + Quoted(Lowered(trimmed), l.cut);
-        Add(l.number, Severity::Warning, message);
-        if (!meant.keywords.empty()) pending_ = {StrayRun::Cause::Unrecognised, l.number};
+        Add(l.editorLine, Severity::Warning, message);
+        if (!meant.keywords.empty()) pending_ = {StrayRun::Cause::Unrecognised, l.editorLine};
     }
 
     void Keyword(const LineSeen& l, Setting s) override {
         Saw(l);
         FlushRun();
-        keywordLine_ = l.number;
+        keywordLine_ = l.editorLine;
         codes_ = 0;
         if (KindOf(s) == KeywordKind::End) {
-            addBotLine_ = l.number;
+            addBotLine_ = l.editorLine;
         } else {
             ++settings_;
         }
         std::string_view rest = l.text.substr(mdlBot::KeywordText(s).size());
         if (Blank(rest)) return;
         if (KindOf(s) == KeywordKind::End) {
-            Add(l.number, Severity::Note, "the text " + Quoted(rest, l.cut) + " after " +
+            Add(l.editorLine, Severity::Note, "the text " + Quoted(rest, l.cut) + " after " +
                                               KeywordQuoted(s) + " is ignored");
             return;
         }
@@ -149,15 +193,15 @@ public:
         if (!sequence && rest.find_first_not_of("+-0123456789") == rest.npos)
             message += "; write it on a line of its own: \"" + std::string(mdlBot::kImpulseText) +
                        std::string(rest) + "\"";
-        Add(l.number, Severity::Warning, message);
+        Add(l.editorLine, Severity::Warning, message);
     }
 
     void Stray(const LineSeen& l, ValueForm form) override {
         Saw(l);
         if (form != ValueForm::Other) {
             if (run_.cause == StrayRun::Cause::None && run_.lines == 0) run_ = pending_;
-            if (run_.lines++ == 0) run_.first = l.number;
-            run_.last = l.number;
+            if (run_.lines++ == 0) run_.first = l.editorLine;
+            run_.last = l.editorLine;
             return;
         }
         FlushRun();
@@ -171,14 +215,14 @@ public:
         bool end = meant.keywords.size() == 1 && KindOf(meant.keywords[0]) == KeywordKind::End;
         message += end ? "), so it does not end the bot"
                        : "), so it is passed over, and so is the value line after it";
-        Add(l.number, Severity::Warning, message);
-        pending_ = {StrayRun::Cause::Unrecognised, l.number};
+        Add(l.editorLine, Severity::Warning, message);
+        pending_ = {StrayRun::Cause::Unrecognised, l.editorLine};
     }
 
     void Value(const ValueSeen& v) override {
         Saw(v.line);
         FlushRun();
-        if (v.lineKeyword) return Swallowed(v);
+        if (v.lineKeyword) return KeywordAsValue(v.line, v.setting, *v.lineKeyword, v.stored);
         switch (v.use) {
             case ValueUse::Stored: return Single(v);
             case ValueUse::Code: return Code(v);
@@ -191,24 +235,14 @@ public:
         if (e.line.number > 0) Saw(e.line);
         FlushRun();
         end_ = e.reason;
-        if (e.reason == EndReason::LastLineNotUsed) {
-            std::string lost = KindOf(*e.setting) == KeywordKind::Sequence
-                                   ? "its character is not part of " + What(*e.setting)
-                                   : What(*e.setting) + " is not set";
-            Add(e.line.number, Severity::Warning,
-                "this value line of " + KeywordQuoted(*e.setting) + " " + OnLine(keywordLine_) +
-                    " is the file's last line, so it is not used: " + lost +
-                    "; put a line after it, such as " + KeywordQuoted(Setting::AddBot));
+        if (e.reason == EndReason::LastLineNotUsed && e.lineKeyword) {
+            KeywordAsValue(e.line, *e.setting, *e.lineKeyword, std::nullopt);
+        } else if (e.reason == EndReason::LastLineNotUsed) {
+            LastLineNotUsed(e.line, *e.setting);
         } else if (e.reason == EndReason::NoValueLine && codes_ == 0) {
-            const mdlBot::KeywordRule& rule = RuleOf(*e.setting);
-            std::string effect = rule.kind != KeywordKind::Sequence
-                                     ? What(*e.setting) + " is not set"
-                                 : rule.flagWhen == FlagWhen::AtKeyword
-                                     ? What(*e.setting) + " is set, but empty"
-                                     : What(*e.setting) + " stays empty";
             Add(keywordLine_, Severity::Warning,
                 KeywordQuoted(*e.setting) + " has no value line after it before the file ends: " +
-                    effect);
+                    NothingReadText(*e.setting));
         }
     }
 
@@ -234,18 +268,24 @@ public:
                                 Plural(moreWarnings_ + moreNotes_, "more finding", "more findings") +
                                     " (" + Plural(moreWarnings_, "warning", "warnings") +
                                     ") after the first " + std::to_string(kMaxFindings) +
-                                    " are not shown"});
+                                    " are not shown",
+                                moreWarnings_, moreNotes_});
         return findings;
     }
 
 private:
     // The findings in the order of the file's lines, those for the whole file last.
     std::vector<Finding> Sorted() {
-        if (settings_ == 0) {
-            Add(0, Severity::Warning,
+        // A line feed without a carriage return that joins the whole file into one line says
+        // all there is to say of the file.
+        bool wholeFile = !lfLines_.empty() && lfLines_.front() == 1 && lastLine_ == 1;
+        // What the file's encoding hides is its consequence, told as a note.
+        bool hidden = saved_.as == Saved::As::Utf16 || hiddenKeyword_;
+        if (!wholeFile && settings_ == 0) {
+            Add(0, hidden ? Severity::Note : Severity::Warning,
                 "the file sets nothing: no line in it begins with a keyword such as " +
                     KeywordQuoted(Setting::Name));
-        } else if (end_ != EndReason::AddBot) {
+        } else if (!wholeFile && end_ != EndReason::AddBot) {
             std::string message = "the bot is not ended by a line " + KeywordQuoted(Setting::AddBot) +
                                   " where a keyword is expected; a bot description ends with one";
             if (swallowedAddBot_)
@@ -255,15 +295,9 @@ private:
         std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
             return (a.line == 0 ? LLONG_MAX : a.line) < (b.line == 0 ? LLONG_MAX : b.line);
         });
-        if (lfLines_.empty()) return findings_;
-
-        // What a line feed without a carriage return joins is one line to the viewer; what
-        // else that line seems to do follows from it and is left unsaid.
-        bool wholeFile = lfLines_.front() == 1 && lastLine_ == 1;
-        std::erase_if(findings_, [&](const Finding& f) {
-            return std::find(lfLines_.begin(), lfLines_.end(), f.line) != lfLines_.end() ||
-                   (wholeFile && f.line == 0);
-        });
+        if (saved_.as == Saved::As::Utf16)
+            findings_.insert(findings_.begin(),
+                             {1, Severity::Warning, Utf16Text(saved_.bigEndian, saved_.bom)});
         for (long long line : lfLines_) {
             std::string message =
                 wholeFile ? "the lines of this file end in a line feed (LF) alone, so the viewer "
@@ -280,13 +314,19 @@ private:
 
     void Saw(const LineSeen& l) {
         lastLine_ = std::max(lastLine_, l.number);
-        bool known = !lfLines_.empty() && lfLines_.back() == l.number;
+        // A UTF-16 file's line feeds are told once, as UTF-16.
+        if (saved_.as == Saved::As::Utf16) return;
+        bool known = !lfLines_.empty() && lfLines_.back() == l.editorLine;
         if (known || l.text.find('\n') == l.text.npos) return;
-        if (lfLines_.size() < kMaxFindings) lfLines_.push_back(l.number);
+        if (lfLines_.size() < kMaxFindings) lfLines_.push_back(l.editorLine);
         else ++moreWarnings_;
     }
 
-    void Add(long long line, Severity severity, std::string message) {
+    // What a line feed without a carriage return joins is one line to the viewer; what else
+    // that line seems to do follows from it and is left unsaid, unless evenOnLfLine.
+    void Add(long long line, Severity severity, std::string message, bool evenOnLfLine = false) {
+        if (!evenOnLfLine && line > 0 && std::binary_search(lfLines_.begin(), lfLines_.end(), line))
+            return;
         if (findings_.size() < kMaxFindings) findings_.push_back({line, severity, std::move(message)});
         else ++(severity == Severity::Note ? moreNotes_ : moreWarnings_);
     }
@@ -297,47 +337,83 @@ private:
         return i;
     }
 
-    // A keyword line where a value line belongs: read as the value 0.
-    void Swallowed(const ValueSeen& v) {
-        Setting k = *v.lineKeyword;
-        std::string owner = What(v.setting) + " from line " + std::to_string(keywordLine_);
+    // A keyword line where a value line belongs: read as the value 0, or, as the file's last
+    // line (stored is then empty), not used at all.
+    void KeywordAsValue(const LineSeen& line, Setting owner, Setting k,
+                        std::optional<std::int16_t> stored) {
+        const bool last = !stored;
+        const std::string from = What(owner) + " from line " + std::to_string(keywordLine_);
+        const std::string notUsed = "; it is the file's last line, so it is not used";
         std::string message = KeywordQuoted(k);
         std::string fix;
-        bool sequence = KindOf(v.setting) == KeywordKind::Sequence;
+        bool sequence = KindOf(owner) == KeywordKind::Sequence;
         if (sequence && codes_ == 0) {
-            message += " stands where the first character of " + owner +
-                       " belongs, so it is read as 0, which ends " + What(v.setting) + " at once";
-            fix = "put the characters of " + What(v.setting) + " first";
+            message += " stands where the first character of " + from + " belongs";
+            message += last ? notUsed + ": " + NothingReadText(owner)
+                            : ", so it is read as 0, which ends " + What(owner) + " at once";
+            fix = "put the characters of " + What(owner) + " first";
         } else if (sequence) {
-            message += " ends " + owner + ", which has no zero line";
-            fix = "end " + What(v.setting) + " with a line " + Quoted(mdlBot::kImpulseZeroText);
+            message += last ? " stands where the next character of " + from +
+                                  " belongs, as it has no zero line" + notUsed
+                            : " ends " + from + ", which has no zero line";
+            fix = "end " + What(owner) + " with a line " + Quoted(mdlBot::kImpulseZeroText);
         } else {
-            message += " stands where the value line of " + KeywordQuoted(v.setting) + " " +
-                       OnLine(keywordLine_) + " belongs, so it is read as that value (0): " +
-                       What(v.setting) + " becomes " + std::to_string(v.stored);
-            fix = "give " + KeywordQuoted(v.setting) + " its value line first";
+            message += " stands where the value line of " + KeywordQuoted(owner) + " " +
+                       OnLine(keywordLine_) + " belongs, so it is read as that value";
+            message += last ? notUsed + ": " + What(owner) + " is not set"
+                            : " (0): " + What(owner) + " becomes " + std::to_string(*stored);
+            fix = "give " + KeywordQuoted(owner) + " its value line first";
         }
         if (KindOf(k) == KeywordKind::End) {
-            message += ", and " + KeywordQuoted(k) + " does not end the bot here: the reading goes on";
-            swallowedAddBot_ = v.line.number;
+            message += ", and " + KeywordQuoted(k) + " does not end the bot here";
+            if (!last) message += ": the reading goes on";
+            swallowedAddBot_ = line.editorLine;
         } else {
             message += ", and " + What(k) + " is not read";
-            pending_ = {StrayRun::Cause::Swallowed, v.line.number, k};
+            if (!last) pending_ = {StrayRun::Cause::Swallowed, line.editorLine, k};
         }
-        Add(v.line.number, Severity::Warning, message + "; " + fix);
+        Add(line.editorLine, Severity::Warning, message + "; " + fix, last);
+    }
+
+    // A value line that is the file's last line: the reading ends without using it. A line
+    // feed alone at its end, which an editor shows as a line end, is named.
+    void LastLineNotUsed(const LineSeen& line, Setting s) {
+        bool lineFeed = line.text.find('\n') != line.text.npos;
+        std::string lost = KindOf(s) == KeywordKind::Sequence
+                               ? "its character is not part of " + What(s)
+                               : What(s) + " is not set";
+        Add(line.editorLine, Severity::Warning,
+            "this value line of " + KeywordQuoted(s) + " " + OnLine(keywordLine_) +
+                " is the file's last line" +
+                (lineFeed ? " to the viewer, as a line feed (LF) alone does not end a line" : "") +
+                ", so it is not used: " + lost + "; " + (lineFeed ? "end it with CR LF and " : "") +
+                "put a line after it, such as " + KeywordQuoted(Setting::AddBot),
+            true);
+    }
+
+    // The first line of a file that begins with a UTF-8 byte-order mark: text is the line
+    // after the mark, a wait line that the mark keeps the viewer from reading.
+    void HiddenByBom(const LineSeen& l, std::string_view text) {
+        FlushRun();
+        Add(l.editorLine, Severity::Warning, ByteOrderMarkText(Quoted(text, l.cut)));
+        hiddenKeyword_ = mdlBot::KeywordOf(text).has_value();
+        pending_ = {StrayRun::Cause::HiddenByBom, l.editorLine};
     }
 
     // Why a value line does not carry what it seems to, or "" when it carries a number.
     static std::string Cause(const ValueSeen& v) {
+        const std::string noValue = ", so the line gives no value and the previous value line's value, " +
+                                    std::to_string(v.working) + ", is used instead";
         switch (v.form) {
             case ValueForm::NotNumeric:
-                return Quoted(v.line.text, v.line.cut) + " carries no number (write " +
-                       ImpulseQuoted() + ", one space and a number), so it counts as " +
+                return NotNumericText(v.line.text, v.line.cut) + ", so it counts as " +
                        std::to_string(mdlBot::kNotNumericValue);
             case ValueForm::NoValue:
                 return "the number in this line is too large (it must lie in " + NumberRangeText() +
-                       "), so the line gives no value and the previous value line's value, " +
-                       std::to_string(v.working) + ", is used instead";
+                       ")" + noValue;
+            case ValueForm::TooLong:
+                return "the number in this line is too long (its text has more than " +
+                       std::to_string(mdlBot::kMaxNumberText) + " characters)" + noValue;
             case ValueForm::Other:
                 return Quoted(v.line.text, v.line.cut) + " is no value line (those are " +
                        ValueLinesText() + "), so it counts as 0";
@@ -355,7 +431,7 @@ private:
         else if (IsColour(s) && (v.stored < 0 || v.stored > mdlBot::kRandomColor))
             effect = NoColourText(v.stored);
         if (v.form == ValueForm::Random && !IsColour(s))
-            Add(v.line.number, Severity::Note,
+            Add(v.line.editorLine, Severity::Note,
                 Quoted(mdlBot::kRandText) + " is the number " + std::to_string(mdlBot::kRandValue) +
                     " here: only colours have a random value, so " + What(s) + " becomes " +
                     std::to_string(v.stored));
@@ -363,24 +439,24 @@ private:
         std::string message = cause;
         if (!effect.empty()) message += (message.empty() ? "" : "; ") + effect;
         else message += ": " + What(s) + " becomes " + std::to_string(v.stored);
-        Add(v.line.number, Severity::Warning, message);
+        Add(v.line.editorLine, Severity::Warning, message);
     }
 
     void Code(const ValueSeen& v) {
         ++codes_;
         std::string character = Ordinal(v.code) + " character of " + What(v.setting);
         if (v.form == ValueForm::NotNumeric)
-            Add(v.line.number, Severity::Warning, Cause(v) + ": the " + character + " is a space");
-        else if (v.form == ValueForm::NoValue)
-            Add(v.line.number, Severity::Warning, Cause(v) + " as the " + character);
+            Add(v.line.editorLine, Severity::Warning, Cause(v) + ": the " + character + " is a space");
+        else if (GivesNoValue(v.form))
+            Add(v.line.editorLine, Severity::Warning, Cause(v) + " as the " + character);
         if (v.setting != Setting::Name || mdlSwitches::GlyphFor(v.stored) != mdlSwitches::kNoGlyph)
             return;
         if (v.stored < 0 || v.stored >= mdlSwitches::kGlyphCount)
-            Add(v.line.number, Severity::Warning,
+            Add(v.line.editorLine, Severity::Warning,
                 "code " + std::to_string(v.stored) + " is no character (those are " +
                     CodeRangeText() + "): the " + character + " is drawn blank");
         else
-            Add(v.line.number, Severity::Note,
+            Add(v.line.editorLine, Severity::Note,
                 "code " + std::to_string(v.stored) +
                     (v.form == ValueForm::Random ? " (what " + Quoted(mdlBot::kRandText) + " gives)"
                                                  : "") +
@@ -391,15 +467,15 @@ private:
     void SequenceEnd(const ValueSeen& v) {
         std::string ends = What(v.setting) + " from line " + std::to_string(keywordLine_);
         if (v.form == ValueForm::Other)
-            Add(v.line.number, Severity::Warning,
+            Add(v.line.editorLine, Severity::Warning,
                 Cause(v) + " and ends " + ends + "; end it with a line " +
                     Quoted(mdlBot::kImpulseZeroText));
-        else if (v.form == ValueForm::NoValue)
-            Add(v.line.number, Severity::Warning, Cause(v) + ", which ends " + ends + " here");
+        else if (GivesNoValue(v.form))
+            Add(v.line.editorLine, Severity::Warning, Cause(v) + ", which ends " + ends + " here");
     }
 
     void Overflow(const ValueSeen& v) {
-        run_ = {StrayRun::Cause::Overflow, v.line.number, v.setting, keywordLine_, v.working};
+        run_ = {StrayRun::Cause::Overflow, v.line.editorLine, v.setting, keywordLine_, v.working};
     }
 
     void FlushRun() {
@@ -409,6 +485,8 @@ private:
         std::string lines = run.lines == 1 ? "this value line"
                                            : "these " + std::to_string(run.lines) +
                                                  " value lines, up to line " + std::to_string(run.last) + ",";
+        const std::string tooBelong = run.lines == 1 ? " is passed over too: it belongs"
+                                                     : " are passed over too: they belong";
         switch (run.cause) {
             case StrayRun::Cause::None:
                 if (run.lines == 0) return;
@@ -429,9 +507,14 @@ private:
             case StrayRun::Cause::Unrecognised:
                 if (run.lines == 0) return;
                 Add(run.first, Severity::Note,
-                    lines + (run.lines == 1 ? " is" : " are") +
-                        " passed over too: it belongs to line " + std::to_string(run.causeLine) +
+                    lines + tooBelong + " to line " + std::to_string(run.causeLine) +
                         ", which is no keyword line");
+                return;
+            case StrayRun::Cause::HiddenByBom:
+                if (run.lines == 0) return;
+                Add(run.first, Severity::Note,
+                    lines + tooBelong + " to line " + std::to_string(run.causeLine) +
+                        ", which the byte-order mark keeps from being read");
                 return;
             case StrayRun::Cause::Overflow: {
                 int max = RuleOf(run.setting).maxCodes;
@@ -451,6 +534,8 @@ private:
         }
     }
 
+    Saved saved_;
+    bool hiddenKeyword_ = false;  // the byte-order mark hides a keyword line
     std::vector<Finding> findings_;
     long long keywordLine_ = 0;
     int codes_ = 0;                  // codes stored by the current name or QW skin
@@ -461,7 +546,7 @@ private:
     StrayRun run_;
     StrayRun pending_;  // what the next value lines in a keyword's place would be part of
     std::vector<long long> lfLines_;  // the lines that hold a line feed, in order
-    long long lastLine_ = 0;
+    long long lastLine_ = 0;          // in the reader's count
     long long moreWarnings_ = 0, moreNotes_ = 0;  // findings beyond kMaxFindings
 };
 
@@ -469,8 +554,8 @@ private:
 struct WaitLineCounter : mdlBot::ReadObserver {
     long long first = 0, last = 0, count = 0;
     void Count(const LineSeen& l) {
-        if (count++ == 0) first = l.number;
-        last = l.number;
+        if (count++ == 0) first = l.editorLine;
+        last = l.editorLine;
     }
     void Keyword(const LineSeen& l, Setting) override { Count(l); }
     void Stray(const LineSeen& l, ValueForm) override { Count(l); }
@@ -482,7 +567,9 @@ struct WaitLineCounter : mdlBot::ReadObserver {
 
 std::vector<Finding> CheckStream(mdlBot::BotFile& file) {
     mdlSwitches::BuildGlyphTable();
-    Checker checker;
+    file.countLineFeeds = true;
+    mdlBot::AtEnd(file);  // reads ahead, so that the file's first bytes are at hand
+    Checker checker(SavedAs(mdlBot::Ahead(file)));
     mdlBot::BotRecord bot;
     mdlBot::ReadBotStream(bot, file, &checker);
     // The reader stops at the first "wait;addbot"; the same reader tells what it left.
@@ -497,23 +584,11 @@ std::vector<Finding> CheckStream(mdlBot::BotFile& file) {
     return checker.Finish();
 }
 
-std::string WhyNotOpen(const std::string& path) {
-    if (path.empty()) return "the path is empty";
-    std::error_code error;
-    // The path is UTF-8: as a plain string Windows would read it in the ANSI code page.
-    auto status = std::filesystem::status(std::u8string(path.begin(), path.end()), error);
-    if (!std::filesystem::exists(status)) return "there is no such file";
-    if (std::filesystem::is_directory(status)) return "it is a folder";
-    return "it cannot be read";
-}
-
 }  // namespace
 
 std::vector<Finding> CheckBotFile(const std::string& path) {
     std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenNamedBotFile(path);
-    if (!file)
-        return {{0, Severity::Error,
-                 "cannot open the file: " + WhyNotOpen(mdlBot::TrimSpaces(path))}};
+    if (!file) return {{0, Severity::Error, "cannot open the file: " + WhyNotOpen(path)}};
     return CheckStream(*file);
 }
 
@@ -529,7 +604,12 @@ std::string Report(const std::string& path, const std::vector<Finding>& findings
         out += path;
         if (f.line > 0) out += ":" + std::to_string(f.line);
         out += std::string(": ") + kSeverity[static_cast<int>(f.severity)] + ": " + f.message + "\n";
-        ++counts[static_cast<int>(f.severity)];
+        if (f.notShownWarnings + f.notShownNotes > 0) {
+            counts[static_cast<int>(Severity::Warning)] += f.notShownWarnings;
+            counts[static_cast<int>(Severity::Note)] += f.notShownNotes;
+        } else {
+            ++counts[static_cast<int>(f.severity)];
+        }
     }
     std::string summary;
     auto add = [&](long long n, const char* one, const char* many) {

@@ -15,9 +15,15 @@ namespace botinfo {
 enum class Severity { Note, Warning, Error };
 
 struct Finding {
-    long long line;  // 1 for the file's first line; 0 for the file as a whole
+    // 1 for the file's first line, counted as editors count (CR LF, CR and LF each end a
+    // line); 0 for the file as a whole
+    long long line;
     Severity severity;
     std::string message;
+    // The finding that counts those not shown, beyond the first ones kept: how many of
+    // each severity it stands for (0 and 0 for every other finding).
+    long long notShownWarnings = 0;
+    long long notShownNotes = 0;
 
     bool operator==(const Finding&) const = default;
 };
@@ -32,7 +38,7 @@ std::vector<Finding> CheckBotText(std::string_view text);
 
 // What botinfo --check prints for one file: "FILE:LINE: warning: message" per finding
 // ("FILE: ..." for the file as a whole), then one summary line such as
-// "FILE: 2 warnings, 1 note".
+// "FILE: 2 warnings, 1 note", which counts the findings not shown too.
 std::string Report(const std::string& path, const std::vector<Finding>& findings);
 
 // True when there is a warning or an error, for which botinfo --check exits with 1.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "bot/bot_format.h"
+#include "bot/bot_reader.h"
 #include "format.h"
 #include "glyphs/glyph_table.h"
 #include "preview/color_table.h"
@@ -146,6 +147,49 @@ std::string NoColourText(std::int16_t value) {
            std::to_string(mdlBot::kRandomColor) +
            ": it is stored as it stands, and the viewer shows \"" +
            std::string(mdlBot::kColorTable[mdlBot::kNoColor].caption) + "\" for it";
+}
+
+std::string NothingReadText(Setting s) {
+    const mdlBot::KeywordRule& rule = mdlBot::RuleOf(s);
+    if (rule.kind != mdlBot::KeywordKind::Sequence) return What(s) + " is not set";
+    if (rule.flagWhen == mdlBot::FlagWhen::AtKeyword) return What(s) + " is set, but empty";
+    return What(s) + " stays empty";
+}
+
+std::string NotNumericText(std::string_view line, bool cut) {
+    std::string out = Quoted(line, cut) + " carries no number";
+    // The number text runs up to the first space; where it holds a number followed by
+    // something else, that something is named.
+    std::string_view text = line.substr(mdlBot::kImpulseText.size());
+    text = text.substr(0, text.find(' '));
+    std::size_t stray = text.find_first_not_of("+-.0123456789");
+    if (stray != 0 && stray != text.npos) {
+        mdlBot::ValueForm head =
+            mdlBot::FormOf(std::string(mdlBot::kImpulseText) + std::string(text.substr(0, stray)));
+        if (head == mdlBot::ValueForm::Number || head == mdlBot::ValueForm::NoValue) {
+            const char c = text[stray];
+            return out + ": " + Quoted(text.substr(0, stray)) + " is followed by " +
+                   (c == '\t' ? std::string("a tab") : Quoted(text.substr(stray, 1))) +
+                   ", and only a space or the end of the line may follow a number";
+        }
+    }
+    return out + " (write " + ImpulseQuoted() + ", one space and a number)";
+}
+
+std::string ByteOrderMarkText(const std::string& quotedLine) {
+    return "the file begins with a UTF-8 byte-order mark (EF BB BF), so its first line, " +
+           quotedLine + ", does not begin with " + Quoted(mdlBot::kWaitText) +
+           " and is passed over; save the file without the mark (as ANSI, or as UTF-8 "
+           "without BOM)";
+}
+
+std::string Utf16Text(bool bigEndian, bool withMark) {
+    std::string how = bigEndian ? "big endian" : "little endian";
+    if (withMark) how += bigEndian ? " with the byte-order mark FE FF" : " with the byte-order mark FF FE";
+    else how += ", without a byte-order mark";
+    return "the file is saved as UTF-16 (\"Unicode\" in Windows editors), " + how +
+           ": the viewer reads one byte as one character, so to it no line begins with " +
+           Quoted(mdlBot::kWaitText) + "; save the file as ANSI, or as UTF-8 without BOM";
 }
 
 }  // namespace botinfo

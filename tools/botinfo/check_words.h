@@ -61,4 +61,20 @@ std::string LimitedText(mdlBot::Setting s, std::int16_t value, std::int16_t stor
 // to 14: it is stored as it stands, and the viewer shows \"Not Used\" for it".
 std::string NoColourText(std::int16_t value);
 
+// What becomes of s when the file ends before any of its value lines is used: "the skin is
+// not set", "the name stays empty", "the QW skin is set, but empty".
+std::string NothingReadText(mdlBot::Setting s);
+
+// Why a value line "wait;impulse " and a text that is no number carries none: the
+// character that stands after a number where only a space may ("\"wait;impulse 4;\"
+// carries no number: \"4\" is followed by \";\", ..."), or else how a number is written.
+std::string NotNumericText(std::string_view line, bool cut);
+
+// A file that begins with a UTF-8 byte-order mark, whose first line after the mark,
+// quotedLine, is a wait line the viewer passes over.
+std::string ByteOrderMarkText(const std::string& quotedLine);
+
+// A file saved as UTF-16, which the viewer reads as bytes.
+std::string Utf16Text(bool bigEndian, bool withMark);
+
 }  // namespace botinfo

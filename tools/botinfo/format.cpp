@@ -32,28 +32,23 @@ std::string ValueOrNa(mdlBot::Flag set, std::int16_t value) {
     return set == mdlBot::kTrue ? std::to_string(value) : "n/a";
 }
 
-// A JSON string: well-formed UTF-8 as it stands, and each byte of anything else as the
-// Latin-1 character of its value.
+// A JSON string, always valid UTF-8: well-formed UTF-8 as it stands, and each maximal
+// ill-formed subpart of anything else as one U+FFFD, the UTF module's one rule.
 std::string JsonString(std::string_view s) {
     std::string out = "\"";
-    while (!s.empty()) {
-        const mdlCommon::Utf8Char next = mdlCommon::DecodeUtf8(s);
-        const unsigned char c = s.front();
-        if (!next.valid) {
-            for (char b : s.substr(0, next.length))
-                mdlCommon::AppendUtf8(out, static_cast<unsigned char>(b));
-        } else if (c == '"' || c == '\\') {
+    for (char b : mdlCommon::ValidUtf8(s)) {
+        const unsigned char c = static_cast<unsigned char>(b);
+        if (c == '"' || c == '\\') {
             out += '\\';
-            out += char(c);
+            out += b;
         } else if (c < 0x20 || c == 0x7F) {
             static const char* hex = "0123456789abcdef";
             out += "\\u00";
             out += hex[c >> 4];
             out += hex[c & 15];
         } else {
-            out.append(s.substr(0, next.length));
+            out += b;
         }
-        s.remove_prefix(next.length);
     }
     return out + "\"";
 }
@@ -87,8 +82,14 @@ std::string NameText(const mdlBot::BotRecord& bot) {
 std::string Summary(const mdlBot::BotRecord& bot) {
     std::string qwSkin = "n/a";
     if (bot.QWSkinSet != mdlBot::kFalse) {
+        // The codes QWSkinText turns into bytes, each shown as its character; a code that is
+        // no byte shows as the placeholder, as in the name.
         qwSkin.clear();
-        for (char c : mdlBot::QWSkinText(bot)) qwSkin += AnsiCharacter(static_cast<unsigned char>(c));
+        for (std::int16_t code : bot.QWSkinCodes) {
+            if (code == 0) continue;
+            qwSkin += code > 0 && code <= 255 ? AnsiCharacter(static_cast<unsigned char>(code))
+                                              : kPlaceholder;
+        }
     }
     return "File:      " + bot.FileName + "\n" +
            "Name:      " + NameText(bot) + "\n" +

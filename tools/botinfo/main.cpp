@@ -1,4 +1,6 @@
 // botinfo: what the viewer would show for a bot file, for bot authors and scripts.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,9 +14,11 @@
 #include "format.h"
 #include "glyphs/name_render.h"
 #include "name_png.h"
+#include "open_reason.h"
 #include "output.h"
 #include "preview/layout.h"
 #include "preview/thumbnail.h"
+#include "replace_file.h"
 #include "text/utf.h"
 
 #ifndef KOLVANE_VERSION
@@ -29,7 +33,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitUnreadable = 1;
 constexpr int kExitWarnings = 1;  // --check: a warning, or a file that cannot be opened
 constexpr int kExitUsage = 2;
-constexpr int kExitCannotWrite = 3;
+constexpr int kExitCannotWrite = 3;  // the PNG, or standard output
 constexpr int kDefaultThumbnailSize = 256;
 
 const char* const kUsage =
@@ -58,9 +62,11 @@ const char* const kUsage =
     "  --size N             with --render-thumbnail, the picture's edge (1..2560, default\n"
     "                       256)\n"
     "\n"
-    "Exit status: 0 read, 1 the file could not be opened (defaults are printed, or their\n"
-    "empty name strip or thumbnail written), 2 usage, 3 the PNG could not be written.\n"
-    "With --check: 0 no warnings, 1 a warning or a file that could not be opened, 2 usage.\n";
+    "Exit status: 0 read, 1 the file could not be opened (defaults are printed; with\n"
+    "--render-name or --render-thumbnail nothing is written), 2 usage (also OUT naming\n"
+    "the bot file itself), 3 the PNG or standard output could not be written.\n"
+    "With --check: 0 no warnings, 1 a warning or a file that could not be opened, 2 usage,\n"
+    "3 standard output could not be written.\n";
 
 int Usage(const char* problem) {
     Print(stderr, std::string("botinfo: ") + problem + "\n" + kUsage);
@@ -77,7 +83,7 @@ bool LoadBot(const std::string& path) {
     bot.FileName = path;
     std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenNamedBotFile(bot.FileName);
     if (!file) {
-        Print(stderr, "botinfo: cannot open '" + path + "'\n");
+        Print(stderr, "botinfo: cannot open '" + path + "': " + botinfo::WhyNotOpen(path) + "\n");
         return false;
     }
     mdlBot::ReadBotStream(bot, *file);
@@ -104,25 +110,31 @@ int Check(const std::vector<std::string>& files) {
 }
 
 // Draws the name strip of the bot file into a PNG: the record is read as Show reads it.
+// Nothing is written unless the bot file was read, and never over the bot file itself.
 int RenderName(const std::string& path, const std::string& out, int scale, int dpi) {
-    bool read = LoadBot(path);
+    if (botinfo::SameFile(out, mdlBot::TrimSpaces(path)))
+        return Usage(("'" + out + "' is the bot file itself; give the PNG another name").c_str());
+    if (!LoadBot(path)) return kExitUnreadable;
     std::string error;
     if (!botinfo::WriteNamePng(mdlBot::BotInfo, out, scale, dpi, error)) {
         Print(stderr, "botinfo: cannot write '" + out + "': " + error + "\n");
         return kExitCannotWrite;
     }
-    return read ? kExitOk : kExitUnreadable;
+    return kExitOk;
 }
 
-// The thumbnail of the bot file, read as Show reads it, into a PNG.
+// The thumbnail of the bot file, read as Show reads it, into a PNG; written as the name strip
+// is, only once the bot file was read and never over the bot file itself.
 int RenderThumbnail(const std::string& path, const std::string& out, int size) {
-    bool read = LoadBot(path);
+    if (botinfo::SameFile(out, mdlBot::TrimSpaces(path)))
+        return Usage(("'" + out + "' is the bot file itself; give the PNG another name").c_str());
+    if (!LoadBot(path)) return kExitUnreadable;
     std::string error;
     if (!botinfo::WriteThumbnailPng(mdlBot::BotInfo, out, size, error)) {
-        std::fprintf(stderr, "botinfo: cannot write '%s': %s\n", out.c_str(), error.c_str());
+        Print(stderr, "botinfo: cannot write '" + out + "': " + error + "\n");
         return kExitCannotWrite;
     }
-    return read ? kExitOk : kExitUnreadable;
+    return kExitOk;
 }
 
 // A whole number lowest..highest (at most four digits), digits only.
@@ -138,7 +150,19 @@ std::string Range(int lowest, int highest) {
     return std::to_string(lowest) + ".." + std::to_string(highest);
 }
 
+// A mode has done its work only once what it printed has reached standard output: a full
+// disk or a closed pipe is no success.
+int Finished(int status) {
+    std::string reason;
+    if (botinfo::StdoutReached(reason)) return status;
+    Print(stderr, "botinfo: cannot write to standard output" + (reason.empty() ? "" : ": " + reason) +
+                      "\n");
+    return kExitCannotWrite;
+}
+
 int Run(const std::vector<std::string>& args) {
+    bool help = false;
+    bool version = false;
     bool json = false;
     bool check = false;
     std::optional<std::string> renderTo;
@@ -147,19 +171,25 @@ int Run(const std::vector<std::string>& args) {
     std::optional<int> dpi;
     std::optional<int> size;
     std::vector<std::string> files;
+    std::vector<std::string> seen;  // the options given, each at most once
     bool optionsDone = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (optionsDone || a.empty() || a[0] != '-' || a == "-") {
             files.push_back(a);
-        } else if (a == "--") {
+            continue;
+        }
+        if (a == "--") {
             optionsDone = true;
-        } else if (a == "--help" || a == "-h") {
-            Print(stdout, kUsage);
-            return kExitOk;
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), a) != seen.end())
+            return Usage(("'" + a + "' is given more than once").c_str());
+        seen.push_back(a);
+        if (a == "--help" || a == "-h") {
+            help = true;
         } else if (a == "--version") {
-            Print(stdout, "botinfo (kolvane) " KOLVANE_VERSION "\n");
-            return kExitOk;
+            version = true;
         } else if (a == "--json") {
             json = true;
         } else if (a == "--check") {
@@ -190,6 +220,15 @@ int Run(const std::vector<std::string>& args) {
         } else {
             return Usage(("unknown option '" + a + "'").c_str());
         }
+    }
+    if (help) {
+        Print(stdout, kUsage);
+        return kExitOk;
+    }
+    if (version) {
+        if (args.size() != 1) return Usage("--version goes alone");
+        Print(stdout, "botinfo (kolvane) " KOLVANE_VERSION "\n");
+        return kExitOk;
     }
     if (check) {
         if (json) return Usage("--check and --json do not go together");
@@ -231,11 +270,11 @@ int wmain(int argc, wchar_t** argv) {
     botinfo::SetUpOutput();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(mdlCommon::Utf8FromWide(argv[i]));
-    return Run(args);
+    return Finished(Run(args));
 }
 #else
 int main(int argc, char** argv) {
     botinfo::SetUpOutput();
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    return Finished(Run(std::vector<std::string>(argv + 1, argv + argc)));
 }
 #endif

@@ -7,6 +7,7 @@
 #include "png_file.h"
 #include "preview/layout.h"
 #include "preview/thumbnail.h"
+#include "replace_file.h"
 
 namespace botinfo {
 namespace {
@@ -20,6 +21,21 @@ std::optional<mdlPaint::IndexedImage> Sheet(std::string& error) {
     if (!sheet) error = std::string("the built-in glyph sheet: ") + mdlPaint::Describe(why);
     mdlSwitches::BuildGlyphTable();
     return sheet;
+}
+
+// The picture as a PNG at path, which it replaces only once the PNG is complete.
+bool WritePicture(const mdlPaint::RgbImage& picture, const std::string& path,
+                  std::string& error) {
+    std::optional<std::string> png = pngfile::EncodePng(picture);
+    if (!png) {
+        error = "the picture cannot be encoded as PNG";
+        return false;
+    }
+    if (std::optional<std::string> why = ReplaceFile(path, *png)) {
+        error = *why;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -44,7 +60,7 @@ bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int sca
         error = "the picture would be too large";
         return false;
     }
-    return pngfile::WritePng(path, *strip, error);
+    return WritePicture(*strip, path, error);
 }
 
 bool WriteThumbnailPng(const mdlBot::BotRecord& bot, const std::string& path, int size,
@@ -56,7 +72,7 @@ bool WriteThumbnailPng(const mdlBot::BotRecord& bot, const std::string& path, in
         error = "size out of range";
         return false;
     }
-    return pngfile::WritePng(path, *picture, error);
+    return WritePicture(*picture, path, error);
 }
 
 }  // namespace botinfo

@@ -19,7 +19,9 @@ bool NamePngFits(int dpi, int scale);
 
 // Writes the name strip of bot, as the viewer draws it at dpi DPI (240 × 16 at 96 DPI),
 // every pixel a scale × scale block, to path with the built-in glyph sheet; false, with the
-// reason in error, when it cannot. scale is 1..kMaxScale, dpi kMinDpi..kMaxDpi.
+// reason in error, when it cannot. The picture goes to a file beside path first and takes
+// its place only when complete, so a failed write leaves an existing file at path as it
+// was. scale is 1..kMaxScale, dpi kMinDpi..kMaxDpi.
 bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int scale, int dpi,
                   std::string& error);
 

@@ -1,5 +1,8 @@
 #include "output.h"
 
+#include <cerrno>
+#include <cstring>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -30,6 +33,9 @@ HANDLE ConsoleOf(std::FILE* stream) {
     return h;
 }
 
+// Set when the console refused some of standard output.
+bool consoleFailed = false;
+
 // Older consoles refuse one large WriteConsoleW; pieces of this many UTF-16 units always go.
 constexpr std::size_t kConsolePiece = 8192;
 
@@ -49,8 +55,10 @@ void Print(std::FILE* stream, std::string_view text) {
         if (at + n < wide.size() && IS_HIGH_SURROGATE(wide[at + n - 1])) --n;
         DWORD written = 0;
         if (!WriteConsoleW(console, wide.data() + at, DWORD(n), &written, nullptr) ||
-            written == 0)
+            written == 0) {
+            if (stream == stdout) consoleFailed = true;
             return;
+        }
         at += written;
     }
 }
@@ -64,5 +72,15 @@ void Print(std::FILE* stream, std::string_view text) {
 }
 
 #endif
+
+bool StdoutReached(std::string& reason) {
+    const int error = std::fflush(stdout) == 0 ? 0 : errno;
+#ifdef _WIN32
+    if (consoleFailed) return reason = "the console refused it", false;
+#endif
+    if (error == 0 && !std::ferror(stdout)) return true;
+    reason = error ? std::strerror(error) : "";
+    return false;
+}
 
 }  // namespace botinfo

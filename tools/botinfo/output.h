@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace botinfo {
@@ -14,5 +15,10 @@ void SetUpOutput();
 // console gets it as wide text through WriteConsoleW, so every character shows whatever
 // code page the console uses, and the console is left as it was.
 void Print(std::FILE* stream, std::string_view text);
+
+// Whether everything printed to standard output has reached it: flushes it and looks at
+// its error state and at the console's answers. False, with the reason (possibly empty) in
+// reason, when some of it was lost: a full disk or a closed pipe is no success.
+bool StdoutReached(std::string& reason);
 
 }  // namespace botinfo

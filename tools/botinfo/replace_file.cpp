@@ -14,6 +14,8 @@
 #include <process.h>
 #include <sys/stat.h>
 #include <windows.h>
+// windows.h names its own ReplaceFileW so; ours is another function.
+#undef ReplaceFile
 
 #include "text/utf.h"
 #else
