@@ -1,7 +1,8 @@
 // Writes the fuzz targets' seed inputs: the reader's test cases and example bot files for
-// the reader, their lines for DecodeValue, and command-line forms for StripQuotes.
-//   make_seeds EXAMPLES_DIR OUT_DIR   writes OUT_DIR/reader, OUT_DIR/decode_value and
-//                                     OUT_DIR/strip_quotes
+// the reader and the writer, their lines for DecodeValue, and command-line forms for
+// StripQuotes.
+//   make_seeds EXAMPLES_DIR OUT_DIR   writes OUT_DIR/reader, OUT_DIR/writer,
+//                                     OUT_DIR/decode_value and OUT_DIR/strip_quotes
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -62,18 +63,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path examples = argv[1], out = argv[2];
-    for (const char* target : {"reader", "decode_value", "strip_quotes"})
+    for (const char* target : {"reader", "writer", "decode_value", "strip_quotes"})
         fs::create_directories(out / target);
 
     std::set<std::string> lines;
     for (const reader_cases::ReaderCase& c : reader_cases::kCases) {
         Write(out / "reader" / (std::string(c.name) + ".bot"), std::string(c.text));
+        Write(out / "writer" / (std::string(c.name) + ".bot"), std::string(c.text));
         AddLines(lines, std::string(c.text));
     }
     for (const fs::directory_entry& e : fs::directory_iterator(examples)) {
         if (e.path().extension() != ".bot") continue;
         std::string text = Slurp(e.path());
         Write(out / "reader" / e.path().filename(), text);
+        Write(out / "writer" / e.path().filename(), text);
         AddLines(lines, text);
         // The same bot behind a line of 65,280 characters, longer than the reader keeps and
         // than a read chunk, in the reader target's short form.

@@ -27,12 +27,13 @@ ensure_packages() {
 }
 
 # The packages every build needs.
-NATIVE_PACKAGES=(g++ cmake make libgtest-dev libpng-dev zlib1g-dev)
+NATIVE_PACKAGES=(g++ cmake make libgtest-dev libpng-dev zlib1g-dev nlohmann-json3-dev)
 # What the fuzz targets need beyond that: clang with libFuzzer and the sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # What scripts/release needs: the cross build (whose configuring reads GoogleTest's
 # sources), git for the last commit's time, and Debian's Python for the zip.
-RELEASE_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev libgtest-dev git python3)
+RELEASE_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev libgtest-dev nlohmann-json3-dev git
+                  python3)
 
 # How many jobs to build and test with at once: one per processor ("jobs" is the shell's).
 build_jobs() { nproc 2>/dev/null || echo 2; }

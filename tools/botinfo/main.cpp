@@ -20,6 +20,7 @@
 #include "preview/thumbnail.h"
 #include "replace_file.h"
 #include "text/utf.h"
+#include "write.h"
 
 #ifndef KOLVANE_VERSION
 #define KOLVANE_VERSION "unknown"
@@ -41,6 +42,7 @@ const char* const kUsage =
     "       botinfo --check FILE...\n"
     "       botinfo --render-name OUT.png [--dpi D] [--scale N] FILE\n"
     "       botinfo --render-thumbnail OUT.png [--size N] FILE\n"
+    "       botinfo --write OUT.bot [--from FILE] [--force] [SETTING=VALUE]...\n"
     "       botinfo --help | --version\n"
     "\n"
     "Reads a Quorvel bot file as the kolvane viewer does and prints its settings.\n"
@@ -186,6 +188,7 @@ int Run(const std::vector<std::string>& args) {
         if (std::find(seen.begin(), seen.end(), a) != seen.end())
             return Usage(("'" + a + "' is given more than once").c_str());
         seen.push_back(a);
+        if (a == "--write") return botinfo::WriteCommand(args);
         if (a == "--help" || a == "-h") {
             help = true;
         } else if (a == "--version") {
@@ -222,7 +225,7 @@ int Run(const std::vector<std::string>& args) {
         }
     }
     if (help) {
-        Print(stdout, kUsage);
+        Print(stdout, std::string(kUsage) + "\n" + botinfo::WriteHelp());
         return kExitOk;
     }
     if (version) {

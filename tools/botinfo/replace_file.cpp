@@ -159,6 +159,19 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
     return failed;
 }
 
+Found WhatIsAt(const std::string& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(Native(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Found::Nothing;
+    const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
+#else
+    struct stat s {};
+    if (lstat(path.c_str(), &s) != 0) return Found::Nothing;
+    const bool folder = stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+#endif
+    return folder ? Found::Folder : Found::Other;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     const auto first = Identity(Native(a));
     return first && first == Identity(Native(b));

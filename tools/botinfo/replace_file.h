@@ -18,4 +18,10 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
 // spelling of its path. False when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
 
+// What a path names: nothing (or nothing that can be looked at), a folder, or something
+// else, such as a file. A link counts as what it points to, one that points nowhere as
+// something else.
+enum class Found { Nothing, Folder, Other };
+Found WhatIsAt(const std::string& path);
+
 }  // namespace botinfo

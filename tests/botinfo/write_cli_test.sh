@@ -1,0 +1,127 @@
+#!/bin/sh
+# botinfo --write as a script uses it: the file it writes, --from a bot file or JSON (a pipe
+# included), --force, and the exit status: 0 written, 1 the --from file cannot be opened,
+# 2 usage, a bad setting or JSON, or a record no bot file gives, 3 OUT cannot be written.
+# Whatever fails leaves OUT as it was and no temporary file behind.
+set -u
+botinfo=$1
+examples=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir" || exit 1
+failed=0
+
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+# expect_status STATUS ARGS...: runs botinfo, its output in out and err.
+expect_status() {
+    want=$1
+    shift
+    "$botinfo" "$@" >out 2>err
+    got=$?
+    [ "$got" -eq "$want" ] || { fail "botinfo $*: exit status $got, expected $want"; cat err; }
+}
+
+expect_err() {
+    grep -qF -- "$1" err || { fail "stderr lacks '$1':"; cat err; }
+}
+
+# Bolt, from scratch. The expected file, line by line, each ending in CR LF.
+crlf() { printf '%s\r\n' "$@"; }
+crlf "// made by botinfo --write, kolvane $("$botinfo" --version | sed 's/.* //')" \
+    'wait;name=' 'wait;impulse 66' 'wait;impulse 111' 'wait;impulse 108' 'wait;impulse 116' \
+    'wait;impulse_0' 'wait;shirt=' 'wait;impulse 4' 'wait;pants=' 'wait;rand' \
+    'wait;teamshirt=' 'wait;rand' 'wait;skin=' 'wait;impulse 0' 'wait;qwskin=' \
+    'wait;impulse 98' 'wait;impulse 97' 'wait;impulse 115' 'wait;impulse 101' 'wait;impulse_0' \
+    'wait;skill=' 'wait;impulse 150' 'wait;addbot' >expected.bot
+expect_status 0 --write bolt.bot name=Bolt shirt=red pants=random teamshirt=rand skill=150 \
+    skin=0 qwskin=base
+cmp -s bolt.bot expected.bot || fail "bolt.bot is not the expected text"
+[ ! -s out ] && [ ! -s err ] || fail "--write to a file prints nothing"
+expect_status 0 --check bolt.bot
+[ "$(cat out)" = "bolt.bot: no findings" ] || fail "--check on bolt.bot: $(cat out)"
+# The example file's record, written again, is the same file.
+expect_status 0 --write from-example.bot --from "$examples/Bolt.bot"
+cmp -s from-example.bot expected.bot || fail "--from examples/Bolt.bot does not give its canonical form"
+
+# Round trips: --json through a pipe, the JSON in a file, a bot file on standard input.
+"$botinfo" --json bolt.bot | "$botinfo" --write piped.bot --from - || fail "--json | --write --from - failed"
+cmp -s piped.bot bolt.bot || fail "--json | --write --from - changed the bot"
+"$botinfo" --json bolt.bot >bolt.json
+expect_status 0 --write - --from bolt.json
+cmp -s out bolt.bot || fail "--from a JSON file, to standard output, changed the bot"
+"$botinfo" --write - --from - <"$examples/Bolt.bot" >out 2>err || fail "a bot file on standard input"
+cmp -s out bolt.bot || fail "a bot file on standard input does not give its canonical form"
+
+# One setting changed.
+expect_status 0 --write faster.bot --from bolt.bot skill=180
+"$botinfo" --json faster.bot | grep -q '"Skill":180,"SkillSet":-1' || fail "skill=180 did not change the skill"
+[ "$("$botinfo" --json faster.bot | sed 's/"Skill":180/"Skill":150/; s/faster/bolt/')" = \
+  "$("$botinfo" --json bolt.bot)" ] || fail "skill=180 changed more than the skill"
+
+# An existing file, the --from file included, is replaced only with --force.
+cp bolt.bot kept.bot
+expect_status 2 --write kept.bot skill=1
+expect_err "botinfo: 'kept.bot' exists; give --force to replace it"
+cmp -s kept.bot bolt.bot || fail "kept.bot changed without --force"
+expect_status 2 --write kept.bot --from kept.bot skill=1
+expect_err "botinfo: 'kept.bot' is the --from file; give --force to replace it"
+ln -s kept.bot link.bot
+expect_status 2 --write kept.bot --from link.bot
+expect_err "'kept.bot' is the --from file"
+expect_status 0 --write kept.bot --from kept.bot --force skill=1
+"$botinfo" --json kept.bot | grep -q '"Skill":1,' || fail "--force did not replace the --from file"
+
+# Wrong input: nothing is written.
+expect_status 2 --write new.bot shirt=purple-ish
+expect_err "botinfo: shirt=purple-ish: shirt= takes 0..13 or the colour's caption"
+expect_status 2 --write new.bot namecodes=65,0,66
+expect_err "botinfo: no bot file gives this record, so none is written: NameCodes holds 66 at code 3"
+printf '{"Shirt": 20}' >high.json
+expect_status 2 --write new.bot --from high.json
+expect_err "no bot file gives this record, so none is written: Shirt is 20"
+printf '{"Shirt": 3,' | "$botinfo" --write new.bot --from - 2>err
+[ $? -eq 2 ] || fail "malformed JSON on standard input: not exit status 2"
+expect_err "botinfo: standard input: not JSON: parse error at line 1, column 13"
+printf '{"Skill": "high"}' >typed.json
+expect_status 2 --write new.bot --from typed.json
+expect_err "botinfo: 'typed.json': Skill takes a whole number -32768..32767, not \"high\""
+expect_status 1 --write new.bot --from missing.bot
+expect_err "botinfo: cannot open 'missing.bot'"
+[ ! -e new.bot ] || fail "new.bot was written after a failure"
+
+# Usage.
+expect_status 2 --write
+expect_status 2 --write a.bot --write b.bot
+expect_err "--write is given twice"
+expect_status 2 --write a.bot --from x.bot --from y.bot
+expect_status 2 --write a.bot --force --force
+expect_status 2 --write a.bot --json
+expect_err "'--json' does not go with --write"
+expect_status 2 --write --force a.bot
+expect_err "--write needs a file name, not the option '--force'"
+expect_status 2 --write a.bot bolt.bot
+expect_err "'bolt.bot' is no SETTING=VALUE"
+expect_status 0 --write a.bot --help
+grep -q '^  name=TEXT' out || fail "--write --help lists no settings"
+[ ! -e a.bot ] || fail "a.bot was written on wrong usage"
+
+# OUT that cannot be written.
+expect_status 3 --write no-such-folder/a.bot
+expect_err "botinfo: cannot write 'no-such-folder/a.bot': "
+mkdir folder
+expect_status 3 --write folder --force
+expect_err "botinfo: cannot write 'folder': it is a folder"
+if [ -w /dev/full ]; then
+    "$botinfo" --write - name=Bolt >/dev/full 2>err
+    [ $? -eq 3 ] || fail "a failing standard output is not exit status 3"
+    expect_err "cannot write the bot file to standard output"
+fi
+
+# No temporary file is left behind.
+leftovers=$(ls -A | grep '\.tmp$')
+[ -z "$leftovers" ] || fail "temporary files left: $leftovers"
+exit $failed
