@@ -1,15 +1,17 @@
-// How fast botinfo reads a big bot file, next to grep counting the wait lines of the same
-// file, and how much memory it takes. Prints figures; it checks no target itself.
+// How fast botinfo reads a big bot file, next to grep counting the wait lines and wc counting
+// the lines of the same file, and how much memory it takes. Prints figures; it checks no
+// target itself.
 //
 //   botinfo_bench BOTINFO [--size MIB] [--runs N]
 //
 // Makes, in a fresh folder under $TMPDIR (default /tmp), a bot-like file of SIZE MiB
 // (default 1024): mostly comment lines, every third line a wait line, CR LF line ends.
-// Then runs `botinfo --json FILE` and `grep -c '^wait;' FILE` in turn, N times each
-// (default 5), with the file already in the page cache, and prints the median times, their
-// ratio and botinfo's peak memory (the child's maximum resident set). The same again for a
-// file of the same size whose lines end in LF alone, which the reader sees as one single
-// line. The folder is removed at the end.
+// Then runs `botinfo --json FILE`, `grep -c '^wait;' FILE` and `wc -l FILE` in turn, N times
+// each (default 5), with the file already in the page cache, and prints the median times,
+// botinfo's ratios to the other two and its peak memory (the child's maximum resident set).
+// wc -l, which only counts line ends, is what reading at memory speed looks like. The same
+// again for a file of the same size whose lines end in LF alone, which the reader sees as
+// one single line. The folder is removed at the end.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -138,7 +140,7 @@ double Median(std::vector<double> v) {
 void Bench(const char* title, const fs::path& file, long waitLines, const std::string& botinfo,
            int runs, const fs::path& dir) {
     Warm(file);
-    std::vector<double> botinfoTimes, grepTimes;
+    std::vector<double> botinfoTimes, grepTimes, wcTimes;
     long peakKiB = 0;
     for (int i = 0; i < runs; ++i) {
         Run b = Spawn({botinfo, "--json", file.string()}, dir / "botinfo.out");
@@ -150,14 +152,22 @@ void Bench(const char* title, const fs::path& file, long waitLines, const std::s
         if (g.status != 0 || std::atol(g.out.c_str()) != waitLines)
             Fail("grep counted " + g.out + " wait lines, expected " + std::to_string(waitLines));
         grepTimes.push_back(g.seconds);
+
+        // Every wait line comes with two other lines, each ended by one line feed.
+        Run w = Spawn({"wc", "-l", file.string()}, dir / "wc.out");
+        if (w.status != 0 || std::atol(w.out.c_str()) != 3 * waitLines)
+            Fail("wc counted " + w.out + " lines, expected " + std::to_string(3 * waitLines));
+        wcTimes.push_back(w.seconds);
     }
-    double b = Median(botinfoTimes), g = Median(grepTimes);
+    double b = Median(botinfoTimes), g = Median(grepTimes), w = Median(wcTimes);
     double mib = static_cast<double>(fs::file_size(file)) / kMiB;
     std::printf("%s: %.0f MiB\n", title, mib);
     std::printf("  botinfo --json      %7.3f s  (%.1f GiB/s)  peak memory %.1f MiB\n", b,
                 mib / 1024 / b, peakKiB / 1024.0);
     std::printf("  grep -c '^wait;'    %7.3f s  (%.1f GiB/s)\n", g, mib / 1024 / g);
+    std::printf("  wc -l               %7.3f s  (%.1f GiB/s)\n", w, mib / 1024 / w);
     std::printf("  ratio botinfo/grep  %7.2f\n", b / g);
+    std::printf("  ratio botinfo/wc    %7.2f\n", b / w);
     std::fflush(stdout);
 }
 

@@ -2,6 +2,7 @@
 // short way for a small input to stand for a long text.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +18,16 @@
     } while (0)
 
 // The input with each 0xFF, count byte, character triple replaced by that character
-// repeated count × 256 times, up to about 96 KiB in all: this reaches the reader's limits
-// (a number text of 32,767 characters, a kept line, a read chunk) from small inputs. A
-// carriage return is not repeated: long lines are what matters, and thousands of empty
-// lines would only slow the fuzzer down.
+// repeated count × 256 times, up to 96 KiB in all (the run that reaches it is cut short):
+// this reaches the reader's limits (a number text of 32,767 characters, a kept line, a
+// read chunk) from small inputs. A carriage return is not repeated: long lines are what
+// matters, and thousands of empty lines would only slow the fuzzer down. The text is made
+// in one block of under 128 KiB, which AddressSanitizer hands out without mapping memory.
 inline std::string Expand(std::string_view input) {
     constexpr std::size_t kMaxExpanded = 96 * 1024;
+    if (input.find('\xFF') == std::string_view::npos) return std::string(input);
     std::string text;
+    text.reserve(kMaxExpanded + input.size());
     for (;;) {
         std::size_t mark = input.find('\xFF');
         if (mark == std::string_view::npos || mark + 2 >= input.size() || text.size() >= kMaxExpanded) {
@@ -32,7 +36,8 @@ inline std::string Expand(std::string_view input) {
         }
         text += input.substr(0, mark);
         char c = input[mark + 2];
-        text.append(c == '\r' ? 1 : static_cast<unsigned char>(input[mark + 1]) * std::size_t{256}, c);
+        std::size_t run = c == '\r' ? 1 : static_cast<unsigned char>(input[mark + 1]) * std::size_t{256};
+        text.append(std::min(run, kMaxExpanded - std::min(kMaxExpanded, text.size())), c);
         input.remove_prefix(mark + 3);
     }
 }

@@ -1,7 +1,7 @@
 // The bot file reader on arbitrary bytes. Beyond not crashing, the record must keep what
 // the reading rules promise whatever the file holds, the same bytes handed over in small
 // uneven pieces must give the same record, and the lines must be the file's bytes split at
-// its line breaks.
+// its line breaks, also where the reader passes over lines in bulk.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,20 +18,24 @@ using mdlBot::BotRecord;
 namespace {
 
 // Gives the text in pieces of uneven sizes (1 to 16 bytes for a short text, up to 4 KiB for a
-// long one), taken from the text itself.
+// long one), taken from the text itself and from the count of pieces so far: a long run of
+// one byte still comes in pieces of all sizes, not in thousands of single bytes.
 struct PieceSource : mdlBot::ByteSource {
-    explicit PieceSource(std::string_view t) : text(t), all(t), largest(t.size() < 8192 ? 16 : 4096) {}
+    explicit PieceSource(std::string_view t) : text(t), all(t), sizes(t.size() < 8192 ? 15 : 4095) {}
     std::size_t Read(char* buf, std::size_t size) override {
-        std::size_t byte = all.empty() ? 0 : static_cast<unsigned char>(all[step++ % all.size()]);
-        std::size_t piece = 1 + byte * 65537 % largest;
-        std::size_t n = std::min({piece, size, text.size()});
+        std::size_t byte = all.empty() ? 0 : static_cast<unsigned char>(all[at]);
+        if (++at == all.size()) at = 0;
+        // 17 spreads the byte values over 0..4095, and the odd 1031 walks through all of it.
+        std::size_t piece = 1 + ((byte * 17 + count++ * 1031) & sizes);
+        std::size_t n = std::min(std::min(piece, size), text.size());
         std::memcpy(buf, text.data(), n);
         text.remove_prefix(n);
         return n;
     }
     std::string_view text, all;
-    std::size_t largest;
-    std::size_t step = 0;
+    std::size_t sizes;     // the piece sizes less one, as a mask: 0..15 or 0..4095
+    std::size_t at = 0;    // the byte of all that sizes the next piece
+    std::size_t count = 0;
 };
 
 // The text as a bot file, read in whole chunks or in pieces.
@@ -109,8 +113,8 @@ void CheckOnlyWrites(const BotRecord& fromCleared, std::string_view text) {
 }
 
 // The file's lines by the rule: a line ends at CR or CR LF; LF alone belongs to the line.
-std::vector<std::string> SlowLines(std::string_view text) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> SlowLines(std::string_view text) {
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t cr = text.find('\r', start);
@@ -125,19 +129,48 @@ std::vector<std::string> SlowLines(std::string_view text) {
     return lines;
 }
 
-void CheckLines(std::string_view text, bool inPieces) {
-    const std::vector<std::string> expected = SlowLines(text);
+void CheckLines(std::string_view text, const std::vector<std::string_view>& expected,
+                bool inPieces) {
     std::unique_ptr<mdlBot::BotFile> opened = OpenText(text, inPieces);
     mdlBot::BotFile& file = *opened;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         FUZZ_CHECK(mdlBot::ReadLine(file));
-        const std::string& whole = expected[i];
-        FUZZ_CHECK(mdlBot::CurrentLine(file) == std::string_view(whole).substr(0, mdlBot::kMaxKeptLine));
+        const std::string_view whole = expected[i];
+        FUZZ_CHECK(mdlBot::CurrentLine(file) == whole.substr(0, mdlBot::kMaxKeptLine));
         FUZZ_CHECK(file.lineCut == (whole.size() > mdlBot::kMaxKeptLine));
         // The file is at its end exactly after its last line.
         FUZZ_CHECK(mdlBot::AtEnd(file) == (i + 1 == expected.size()));
     }
     FUZZ_CHECK(!mdlBot::ReadLine(file));
+    FUZZ_CHECK(mdlBot::AtEnd(file));
+}
+
+// The way to the next wait line that passes over the lines before it in bulk, against the
+// same lines, and mixed with ReadLine as the text's bytes say: each may follow the other
+// anywhere, also across the chunks, and the line count stays right.
+void CheckWaitLines(std::string_view text, const std::vector<std::string_view>& expected,
+                    bool inPieces) {
+    constexpr std::string_view kWait = "wait;";
+    std::unique_ptr<mdlBot::BotFile> opened = OpenText(text, inPieces);
+    mdlBot::BotFile& file = *opened;
+    std::size_t read = 0;  // lines read so far
+    for (std::size_t step = 0; read < expected.size(); ++step) {
+        std::size_t line = read;
+        if (static_cast<unsigned char>(text[step % text.size()]) % 2 == 0) {
+            FUZZ_CHECK(mdlBot::ReadLine(file));
+        } else {
+            // The next wait line, or the file's last line when none comes.
+            while (line + 1 < expected.size() && !expected[line].starts_with(kWait)) ++line;
+            FUZZ_CHECK(mdlBot::ReadLineBeginningWith(file, kWait));
+        }
+        read = line + 1;
+        FUZZ_CHECK(mdlBot::CurrentLine(file) == expected[line].substr(0, mdlBot::kMaxKeptLine));
+        FUZZ_CHECK(file.lineCut == (expected[line].size() > mdlBot::kMaxKeptLine));
+        FUZZ_CHECK(file.lineNumber == static_cast<long long>(read));
+        FUZZ_CHECK(file.editorLine == file.lineNumber);  // no line feeds are counted
+        FUZZ_CHECK(mdlBot::AtEnd(file) == (read == expected.size()));
+    }
+    FUZZ_CHECK(!mdlBot::ReadLineBeginningWith(file, kWait));
     FUZZ_CHECK(mdlBot::AtEnd(file));
 }
 
@@ -151,11 +184,24 @@ void CheckFile(std::string_view text) {
     mdlBot::ReadBotStream(observed, *mdlBot::BotFileFromText(text), &observer);
     FUZZ_CHECK(observed == bot);
     CheckOnlyWrites(bot, text);
-    CheckLines(text, false);
-    CheckLines(text, true);
+    const std::vector<std::string_view> lines = SlowLines(text);
+    CheckLines(text, lines, false);
+    CheckLines(text, lines, true);
+    // In whole chunks or in pieces as the text's length says: across inputs both come up,
+    // and each input pays for one pass.
+    CheckWaitLines(text, lines, text.size() % 2 == 1);
 }
 
 }  // namespace
+
+// Every pass of an input makes a bot file with its fixed buffers (96 KiB), and AddressSanitizer
+// keeps each freed block out of use for a while, to catch a use after free. With its usual
+// quarantine of 256 MiB those blocks cycle through cold memory that must be mapped and
+// cleared again, which took most of the time of a short input. 16 MiB still holds what the
+// last ten inputs or more gave back.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
 
 // The bytes as a file, and, when they hold the short form of long runs, also that longer
 // file (fuzz_check.h), which reaches lines longer than the reader keeps.

@@ -1,6 +1,7 @@
 #include "bot/bot_file.h"
 
 #include <cstring>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -129,40 +130,41 @@ bool ReadLine(BotFile& file) {
     file.editorLine += 1 + file.lineFeeds;
     file.lineFeeds = 0;
 
-    // Most lines lie whole inside the chunk with more bytes after them: the line is then a
-    // view into the chunk, which stays put until the next read.
+    // Most lines lie whole inside the chunk: the line is then lent out of it.
     const char* start = file.chunk.get() + file.pos;
+    const char* chunkEnd = file.chunk.get() + file.len;
     const char* cr = static_cast<const char*>(std::memchr(start, '\r', file.len - file.pos));
-    if (cr) {
-        std::size_t length = static_cast<std::size_t>(cr - start);
-        std::size_t next = file.pos + length + 1;
-        if (next < file.len && file.chunk[next] == '\n') ++next;
-        if (next < file.len) {
-            file.text = start;
-            if (file.countLineFeeds) file.lineFeeds = LineFeeds(start, length);
-            file.lineLength = length < kMaxKeptLine ? length : kMaxKeptLine;
-            file.lineCut = length > kMaxKeptLine;
-            file.pos = next;
-            return true;
-        }
+    if (std::optional<WholeLine> whole = WholeLineTo(cr ? cr : chunkEnd, chunkEnd)) {
+        LendLine(file, start, *whole);
+        if (file.countLineFeeds) file.lineFeeds = LineFeeds(start, static_cast<std::size_t>(whole->end - start));
+        return true;
     }
 
     // Otherwise the line is gathered into the line buffer across refills.
     file.text = file.line.get();
     for (;;) {
-        start = file.chunk.get() + file.pos;
-        std::size_t avail = file.len - file.pos;
-        cr = static_cast<const char*>(std::memchr(start, '\r', avail));
         if (!cr) {
-            Keep(file, start, avail);
+            Keep(file, start, file.len - file.pos);
             file.pos = file.len;
             if (!Refill(file)) return true;  // the last line has no line break
+            start = file.chunk.get() + file.pos;
+            cr = static_cast<const char*>(std::memchr(start, '\r', file.len - file.pos));
             continue;
         }
         Keep(file, start, static_cast<std::size_t>(cr - start));
         file.pos += static_cast<std::size_t>(cr - start) + 1;
         if (Refill(file) && file.chunk[file.pos] == '\n') ++file.pos;
         return true;
+    }
+}
+
+bool ReadLineBeginningWithAcrossChunks(BotFile& file, std::string_view head) {
+    // Only whole lines with bytes after them are passed over, so ReadLine fails in the
+    // first round alone, when nothing was left to read.
+    for (;;) {
+        if (!ReadLine(file)) return false;
+        if (CurrentLine(file).starts_with(head) || AtEnd(file)) return true;
+        if (LendLineBeginningWith(file, head)) return true;
     }
 }
 

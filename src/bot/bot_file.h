@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "bot/bot_format.h"
+#include "bot/line_scan.h"
 
 namespace mdlBot {
 
@@ -63,9 +65,61 @@ bool AtEnd(BotFile& file);
 // Reads the next line into file.line; false (and nothing read) at the end of the file.
 bool ReadLine(BotFile& file);
 
+// Reads lines up to the next one that begins with head, as ReadLine would one by one, but
+// faster: the lines before it are passed over in bulk. When no line begins with head, the
+// file's last line is the current line. False (and nothing read) at the end of the file.
+// head holds no carriage return.
+inline bool ReadLineBeginningWith(BotFile& file, std::string_view head);
+
 // The kept beginning of the current line; valid until the next ReadLine.
 inline std::string_view CurrentLine(const BotFile& file) {
     return {file.text, file.lineLength};
+}
+
+// ReadLineBeginningWith is the reader's hot path. It is inline so that head is a constant
+// where the reader calls it: the test of each line then compiles to a word compare or two.
+
+// Makes a whole line the current line, lent out of the chunk.
+inline void LendLine(BotFile& file, const char* start, WholeLine line) {
+    std::size_t length = static_cast<std::size_t>(line.end - start);
+    file.text = start;
+    file.lineLength = length < kMaxKeptLine ? length : kMaxKeptLine;
+    file.lineCut = length > kMaxKeptLine;
+    file.pos = static_cast<std::size_t>(line.next - file.chunk.get());
+}
+
+// Passes over the whole lines in the chunk that do not begin with head and lends out the
+// first that does. False when it comes to a line that does not lie whole in the chunk, or
+// to the chunk's end, first; and always when the file counts line feeds, which goes line
+// by line.
+inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
+    if (file.countLineFeeds) return false;
+    const char* const chunkEnd = file.chunk.get() + file.len;
+    const char* start = file.chunk.get() + file.pos;
+    CarriageReturns carriageReturns(start, chunkEnd);
+    long long lines = 0;  // a count of its own, which stays in a register
+    bool found = false;
+    while (std::optional<WholeLine> line = WholeLineTo(carriageReturns.Next(), chunkEnd)) {
+        ++lines;
+        if (std::string_view(start, line->end - start).starts_with(head)) {
+            LendLine(file, start, *line);
+            found = true;
+            break;
+        }
+        start = line->next;
+    }
+    if (!found) file.pos = static_cast<std::size_t>(start - file.chunk.get());
+    // Without counted line feeds an editor numbers the lines as the file does.
+    file.lineNumber += lines;
+    file.editorLine += lines;
+    return found;
+}
+
+// Goes on from a line that does not lie whole in the chunk; false when nothing is left.
+bool ReadLineBeginningWithAcrossChunks(BotFile& file, std::string_view head);
+
+inline bool ReadLineBeginningWith(BotFile& file, std::string_view head) {
+    return LendLineBeginningWith(file, head) || ReadLineBeginningWithAcrossChunks(file, head);
 }
 
 }  // namespace mdlBot

@@ -25,11 +25,18 @@ constexpr bool KeywordLettersComplete() {
 }
 static_assert(KeywordLettersComplete(), "every keyword has a listed letter after \"wait;\"");
 
+// A byte loop: find() would call memchr for each wait line.
+constexpr bool IsKeywordLetter(char c) {
+    for (char letter : kKeywordLetters)
+        if (c == letter) return true;
+    return false;
+}
+
 const KeywordRule* MatchKeyword(std::string_view line) {
-    if (line.size() <= kWaitText.size() || kKeywordLetters.find(line[kWaitText.size()]) == line.npos)
-        return nullptr;
+    const std::size_t letter = kWaitText.size();
+    if (line.size() <= letter || !IsKeywordLetter(line[letter])) return nullptr;
     for (const KeywordRule& k : kKeywordTable)
-        if (BeginsWith(line, k.text)) return &k;
+        if (k.text[letter] == line[letter] && BeginsWith(line, k.text)) return &k;
     return nullptr;
 }
 
@@ -38,10 +45,17 @@ void SetFlag(BotRecord& bot, const KeywordRule& k, FlagWhen now) {
     if (k.flagWhen == now) bot.*k.flag = kTrue;
 }
 
-// What a value line carries, and in which form.
+// What a value line carries, and in which form: the forms NoValue and TooLong carry no
+// number. Two plain fields, not an optional, so that it comes back in a register: built
+// piece by piece in memory and read back whole, it stalled the reader on every value line.
 struct Decoded {
-    std::optional<std::int16_t> value;
     ValueForm form;
+    std::int16_t number = 0;
+
+    std::optional<std::int16_t> value() const {
+        if (form == ValueForm::NoValue || form == ValueForm::TooLong) return std::nullopt;
+        return number;
+    }
 };
 
 // The value of a number text: an optional sign, digits with at most one decimal point, and
@@ -71,29 +85,31 @@ Decoded NumberValue(std::string_view text) {
             else if (text[i] != '0') restOfFraction = true;
         }
     }
-    if (!anyDigit || i != text.size()) return {kNotNumericValue, ValueForm::NotNumeric};
-    if (huge) return {std::nullopt, ValueForm::NoValue};
+    if (!anyDigit || i != text.size()) return {ValueForm::NotNumeric, kNotNumericValue};
+    if (huge) return {ValueForm::NoValue};
 
     bool roundUp = firstFraction > 5 ||
                    (firstFraction == 5 && (restOfFraction || magnitude % 2 == 1));
     long value = (magnitude + (roundUp ? 1 : 0)) * (negative ? -1 : 1);
     if (value < std::numeric_limits<std::int16_t>::min() ||
         value > std::numeric_limits<std::int16_t>::max())
-        return {std::nullopt, ValueForm::NoValue};
-    return {static_cast<std::int16_t>(value), ValueForm::Number};
+        return {ValueForm::NoValue};
+    return {ValueForm::Number, static_cast<std::int16_t>(value)};
 }
 
-Decoded DecodeLine(std::string_view line) {
-    if (BeginsWith(line, kRandText)) return {kRandValue, ValueForm::Random};
-    if (BeginsWith(line, kImpulseZeroText)) return {0, ValueForm::Zero};
-    if (!BeginsWith(line, kImpulseText)) return {0, ValueForm::Other};
+// Inline, as it runs for every value line.
+inline Decoded DecodeLine(std::string_view line) {
+    // starts_with on a fixed text compiles to a word compare or two.
+    if (line.starts_with(kRandText)) return {ValueForm::Random, kRandValue};
+    if (line.starts_with(kImpulseZeroText)) return {ValueForm::Zero, 0};
+    if (!line.starts_with(kImpulseText)) return {ValueForm::Other, 0};
     // The rest is the line with its first "wait;impulse " taken out; as the line begins with
     // that text, it is the line from its 14th character on, taken here as a view: no copy on
     // the reader's hot path.
     std::string_view number = line.substr(kImpulseText.size());
     std::size_t space = number.find(' ');
     if (space != std::string_view::npos) number = number.substr(0, space + 1);
-    if (number.size() > kMaxNumberText) return {std::nullopt, ValueForm::TooLong};
+    if (number.size() > kMaxNumberText) return {ValueForm::TooLong};
     return NumberValue(number);
 }
 
@@ -106,13 +122,18 @@ LineSeen Seen(const BotFile& file) {
 
 template <bool Told>
 std::string_view WaitLine(BotFile& file, ReadObserver* observer) {
-    std::string_view line;
-    while (ReadLine(file)) {
-        line = CurrentLine(file);
-        if (BeginsWith(line, kWaitText)) break;
-        if constexpr (Told) observer->PassedOver(Seen(file));
+    if constexpr (!Told) {
+        // Nobody is told of the lines before the wait line: they go by in bulk.
+        return ReadLineBeginningWith(file, kWaitText) ? CurrentLine(file) : std::string_view{};
+    } else {
+        std::string_view line;
+        while (ReadLine(file)) {
+            line = CurrentLine(file);
+            if (BeginsWith(line, kWaitText)) break;
+            observer->PassedOver(Seen(file));
+        }
+        return line;
     }
-    return line;
 }
 
 // The file ended where a value line of k was looked for; line is what was read last.
@@ -137,12 +158,12 @@ bool ReadSingle(BotRecord& bot, BotFile& file, const KeywordRule& k, std::int16_
     if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
     SetFlag(bot, k, FlagWhen::WithValue);
     Decoded decoded = DecodeLine(line);
-    if (decoded.value) value = *decoded.value;
+    if (std::optional<std::int16_t> v = decoded.value()) value = *v;
     std::int16_t working = value;
     value = Limited(k, value);  // what a later line without a value goes on with
     bot.*k.field = value;
     if constexpr (Told)
-        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value,
+        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value(),
                          working, value, ValueUse::Stored});
     return true;
 }
@@ -158,20 +179,20 @@ bool ReadSequence(BotRecord& bot, BotFile& file, const KeywordRule& k, std::int1
     if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
     SetFlag(bot, k, FlagWhen::WithValue);
     Decoded decoded = DecodeLine(line);
-    if (decoded.value) value = *decoded.value;
+    if (std::optional<std::int16_t> v = decoded.value()) value = *v;
     int count = 0;
     while (value != 0 && count < k.maxCodes) {
         codes[count++] = value;
         if constexpr (Told)
             observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form,
-                             decoded.value, value, value, ValueUse::Code, count});
+                             decoded.value(), value, value, ValueUse::Code, count});
         line = WaitLine<Told>(file, observer);
         if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
         decoded = DecodeLine(line);
-        if (decoded.value) value = *decoded.value;
+        if (std::optional<std::int16_t> v = decoded.value()) value = *v;
     }
     if constexpr (Told)
-        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value,
+        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value(),
                          value, value,
                          value == 0 ? ValueUse::EndedSequence : ValueUse::SequenceFull});
     return true;
@@ -219,7 +240,7 @@ std::string_view NextWaitLine(BotFile& file) {
 }
 
 std::optional<std::int16_t> DecodeValue(std::string_view line) {
-    return DecodeLine(line).value;
+    return DecodeLine(line).value();
 }
 
 std::string TrimSpaces(std::string_view text) {

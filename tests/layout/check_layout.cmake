@@ -3,7 +3,7 @@
 # The portable folders build natively with the tools and the fuzzers; the Windows folders
 # are the program itself and may include anything.
 set(portable src/bot src/glyphs src/preview src/text tests/support)
-set(windows_folders window shell startup)
+set(windows_folders window shell shellext startup)
 # The Win32 API's own headers, not only <windows.h>: any of them pulls the platform in.
 set(win32_header [[(windows|windowsx|winuser|wingdi|winreg|winbase|winnt|winerror|shellapi|shlobj|shlwapi|shobjidl|objbase|ole2|commctrl|dwmapi|shellscalingapi)\.h]])
 

@@ -52,6 +52,7 @@ TEST_P(VersionInfo, IsTheProjectVersion) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, VersionInfo,
                          testing::Values(Program{KOLVANE_EXE, L"kolvane.exe"},
-                                         Program{BOTINFO_EXE, L"botinfo.exe"}));
+                                         Program{BOTINFO_EXE, L"botinfo.exe"},
+                                         Program{SHELLEXT_DLL, L"kolvane-shell.dll"}));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "open_reason.h"
 #include "output.h"
 #include "preview/layout.h"
+#include "preview/thumbnail.h"
 #include "replace_file.h"
 #include "text/utf.h"
 #include "write.h"
@@ -34,11 +35,13 @@ constexpr int kExitUnreadable = 1;
 constexpr int kExitWarnings = 1;  // --check: a warning, or a file that cannot be opened
 constexpr int kExitUsage = 2;
 constexpr int kExitCannotWrite = 3;  // the PNG, or standard output
+constexpr int kDefaultThumbnailSize = 256;
 
 const char* const kUsage =
     "usage: botinfo [--json] FILE\n"
     "       botinfo --check FILE...\n"
     "       botinfo --render-name OUT.png [--dpi D] [--scale N] FILE\n"
+    "       botinfo --render-thumbnail OUT.png [--size N] FILE\n"
     "       botinfo --write OUT.bot [--from FILE] [--force] [SETTING=VALUE]...\n"
     "       botinfo --help | --version\n"
     "\n"
@@ -55,10 +58,15 @@ const char* const kUsage =
     "                       screen of D DPI (48..960; 96 unless given): 360 x 24 pixels\n"
     "                       at 144, every glyph pixel as 3 x 3\n"
     "  --scale N            with --render-name, every pixel as an N x N block (1..32)\n"
+    "  --render-thumbnail OUT\n"
+    "                       instead of printing, write the picture Explorer shows for the\n"
+    "                       bot file to the PNG file OUT: N x N pixels\n"
+    "  --size N             with --render-thumbnail, the picture's edge (1..2560, default\n"
+    "                       256)\n"
     "\n"
     "Exit status: 0 read, 1 the file could not be opened (defaults are printed; with\n"
-    "--render-name nothing is written), 2 usage (also OUT naming the bot file itself),\n"
-    "3 the PNG or standard output could not be written.\n"
+    "--render-name or --render-thumbnail nothing is written), 2 usage (also OUT naming\n"
+    "the bot file itself), 3 the PNG or standard output could not be written.\n"
     "With --check: 0 no warnings, 1 a warning or a file that could not be opened, 2 usage,\n"
     "3 standard output could not be written.\n";
 
@@ -117,6 +125,20 @@ int RenderName(const std::string& path, const std::string& out, int scale, int d
     return kExitOk;
 }
 
+// The thumbnail of the bot file, read as Show reads it, into a PNG; written as the name strip
+// is, only once the bot file was read and never over the bot file itself.
+int RenderThumbnail(const std::string& path, const std::string& out, int size) {
+    if (botinfo::SameFile(out, mdlBot::TrimSpaces(path)))
+        return Usage(("'" + out + "' is the bot file itself; give the PNG another name").c_str());
+    if (!LoadBot(path)) return kExitUnreadable;
+    std::string error;
+    if (!botinfo::WriteThumbnailPng(mdlBot::BotInfo, out, size, error)) {
+        Print(stderr, "botinfo: cannot write '" + out + "': " + error + "\n");
+        return kExitCannotWrite;
+    }
+    return kExitOk;
+}
+
 // A whole number lowest..highest (at most four digits), digits only.
 std::optional<int> NumberArgument(const std::string& text, int lowest, int highest) {
     if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos)
@@ -146,8 +168,10 @@ int Run(const std::vector<std::string>& args) {
     bool json = false;
     bool check = false;
     std::optional<std::string> renderTo;
+    std::optional<std::string> thumbnailTo;
     std::optional<int> scale;
     std::optional<int> dpi;
+    std::optional<int> size;
     std::vector<std::string> files;
     std::vector<std::string> seen;  // the options given, each at most once
     bool optionsDone = false;
@@ -173,11 +197,19 @@ int Run(const std::vector<std::string>& args) {
             json = true;
         } else if (a == "--check") {
             check = true;
-        } else if (a == "--render-name" || a == "--scale" || a == "--dpi") {
+        } else if (a == "--render-name" || a == "--scale" || a == "--dpi" ||
+                   a == "--render-thumbnail" || a == "--size") {
             if (i + 1 == args.size()) return Usage(("'" + a + "' needs a value").c_str());
             const std::string& value = args[++i];
             if (a == "--render-name") {
                 renderTo = value;
+            } else if (a == "--render-thumbnail") {
+                thumbnailTo = value;
+            } else if (a == "--size" &&
+                       !(size = NumberArgument(value, 1, mdlThumbnail::kMaxThumbnailSize))) {
+                return Usage(("--size takes a whole number " +
+                              Range(1, mdlThumbnail::kMaxThumbnailSize) + ", not '" + value + "'")
+                                 .c_str());
             } else if (a == "--scale" && !(scale = NumberArgument(value, 1, botinfo::kMaxScale))) {
                 return Usage(("--scale takes a whole number " + Range(1, botinfo::kMaxScale) +
                               ", not '" + value + "'")
@@ -205,13 +237,21 @@ int Run(const std::vector<std::string>& args) {
         if (json) return Usage("--check and --json do not go together");
         if (renderTo || scale || dpi)
             return Usage("--check and --render-name do not go together");
+        if (thumbnailTo || size)
+            return Usage("--check and --render-thumbnail do not go together");
         if (files.empty()) return Usage("give at least one bot file to check");
         return Check(files);
     }
     if (files.size() != 1) return Usage("give exactly one bot file");
     if (scale && !renderTo) return Usage("--scale goes with --render-name");
     if (dpi && !renderTo) return Usage("--dpi goes with --render-name");
+    if (size && !thumbnailTo) return Usage("--size goes with --render-thumbnail");
+    if (renderTo && thumbnailTo)
+        return Usage("--render-name and --render-thumbnail do not go together");
     if (json && renderTo) return Usage("--json and --render-name do not go together");
+    if (json && thumbnailTo) return Usage("--json and --render-thumbnail do not go together");
+    if (thumbnailTo)
+        return RenderThumbnail(files[0], *thumbnailTo, size.value_or(kDefaultThumbnailSize));
     if (renderTo) {
         const int s = scale.value_or(1), d = dpi.value_or(frmMain::kDefaultDpi);
         if (!botinfo::NamePngFits(d, s))

@@ -6,9 +6,39 @@
 #include "glyphs/name_render.h"
 #include "png_file.h"
 #include "preview/layout.h"
+#include "preview/thumbnail.h"
 #include "replace_file.h"
 
 namespace botinfo {
+namespace {
+
+// The built-in glyph sheet, with GlyphTable built; nothing, with the reason, when it
+// cannot be read.
+std::optional<mdlPaint::IndexedImage> Sheet(std::string& error) {
+    mdlPaint::BmpError why{};
+    std::optional<mdlPaint::IndexedImage> sheet =
+        mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp(), &why);
+    if (!sheet) error = std::string("the built-in glyph sheet: ") + mdlPaint::Describe(why);
+    mdlSwitches::BuildGlyphTable();
+    return sheet;
+}
+
+// The picture as a PNG at path, which it replaces only once the PNG is complete.
+bool WritePicture(const mdlPaint::RgbImage& picture, const std::string& path,
+                  std::string& error) {
+    std::optional<std::string> png = pngfile::EncodePng(picture);
+    if (!png) {
+        error = "the picture cannot be encoded as PNG";
+        return false;
+    }
+    if (std::optional<std::string> why = ReplaceFile(path, *png)) {
+        error = *why;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool NamePngFits(int dpi, int scale) {
     const frmMain::PixelRect strip = frmMain::NameStripAt(dpi);
@@ -20,14 +50,8 @@ bool NamePngFits(int dpi, int scale) {
 
 bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int scale, int dpi,
                   std::string& error) {
-    mdlPaint::BmpError why{};
-    std::optional<mdlPaint::IndexedImage> sheet =
-        mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp(), &why);
-    if (!sheet) {
-        error = std::string("the built-in glyph sheet: ") + mdlPaint::Describe(why);
-        return false;
-    }
-    mdlSwitches::BuildGlyphTable();
+    std::optional<mdlPaint::IndexedImage> sheet = Sheet(error);
+    if (!sheet) return false;
     const frmMain::PixelRect box = frmMain::NameStripAt(dpi);
     std::optional<mdlPaint::RgbImage> strip =
         mdlPaint::RenderName(bot.NameCodes, 1, *sheet, box.width, box.height);
@@ -36,16 +60,19 @@ bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int sca
         error = "the picture would be too large";
         return false;
     }
-    std::optional<std::string> png = pngfile::EncodePng(*strip);
-    if (!png) {
-        error = "the picture cannot be encoded as PNG";
+    return WritePicture(*strip, path, error);
+}
+
+bool WriteThumbnailPng(const mdlBot::BotRecord& bot, const std::string& path, int size,
+                       std::string& error) {
+    std::optional<mdlPaint::IndexedImage> sheet = Sheet(error);
+    if (!sheet) return false;
+    std::optional<mdlPaint::RgbImage> picture = mdlThumbnail::RenderThumbnail(bot, *sheet, size);
+    if (!picture) {
+        error = "size out of range";
         return false;
     }
-    if (std::optional<std::string> why = ReplaceFile(path, *png)) {
-        error = *why;
-        return false;
-    }
-    return true;
+    return WritePicture(*picture, path, error);
 }
 
 }  // namespace botinfo

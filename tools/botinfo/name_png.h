@@ -1,4 +1,5 @@
-// The bot's name strip as a PNG, drawn as the viewer draws it, for web pages.
+// The bot's name strip and its thumbnail as PNGs, drawn as the viewer and Explorer show
+// them, for web pages.
 #pragma once
 
 #include <string>
@@ -23,5 +24,10 @@ bool NamePngFits(int dpi, int scale);
 // was. scale is 1..kMaxScale, dpi kMinDpi..kMaxDpi.
 bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int scale, int dpi,
                   std::string& error);
+
+// Writes the thumbnail of bot (size × size, as the shell extension gives it to Explorer) to
+// path; false, with the reason in error, when it cannot. size is 1..kMaxThumbnailSize.
+bool WriteThumbnailPng(const mdlBot::BotRecord& bot, const std::string& path, int size,
+                       std::string& error);
 
 }  // namespace botinfo

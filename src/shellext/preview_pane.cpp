@@ -1,0 +1,301 @@
+#include "shellext/preview_pane.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "glyphs/glyph_sheet.h"
+#include "glyphs/glyph_sheet_bytes.h"
+#include "glyphs/name_render.h"
+#include "preview/color_table.h"
+#include "preview/preview_text.h"
+#include "shellext/module.h"
+#include "shellext/pane_layout.h"
+#include "window/control_ids.h"
+#include "window/dpi.h"
+#include "window/show_color.h"
+
+namespace shellext {
+namespace {
+
+constexpr wchar_t kClassName[] = L"kolvane.PreviewPane";
+
+struct Pane {
+    mdlBot::BotRecord bot;
+    PaneColors colors{};
+    int dpi = 0;  // what layout and fonts were made for
+    PaneLayout layout;
+    HFONT font = nullptr;
+    HFONT boldFont = nullptr;
+    std::vector<std::uint8_t> strip;  // the name strip, 32-bit top-down, at the layout's size
+    int stripWidth = 0, stripHeight = 0;
+};
+
+Pane* PaneOf(HWND pane) { return reinterpret_cast<Pane*>(GetWindowLongPtrW(pane, GWLP_USERDATA)); }
+
+std::wstring Wide(std::string_view ansi) {
+    if (ansi.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
+    std::wstring wide(std::size_t(std::max(n, 0)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), wide.data(), n);
+    return wide;
+}
+
+// The window's font, at the layout's size.
+HFONT MakeFont(int pixels, int weight) {
+    return CreateFontW(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, Wide(frmMain::kFontFace).c_str());
+}
+
+void DeleteFonts(Pane& p) {
+    if (p.font) DeleteObject(p.font);
+    if (p.boldFont) DeleteObject(p.boldFont);
+    p.font = p.boldFont = nullptr;
+}
+
+const PanePart* PartOf(const Pane& p, frmMain::ControlKind kind) {
+    for (const PanePart& part : p.layout.parts)
+        if (part.kind == kind) return &part;
+    return nullptr;
+}
+
+// The name strip's pixels for the current layout, as the window's strip shows them.
+void RenderStrip(Pane& p) {
+    p.strip.clear();
+    p.stripWidth = p.stripHeight = 0;
+    const PanePart* part = PartOf(p, frmMain::ControlKind::Strip);
+    std::optional<mdlPaint::IndexedImage> sheet = mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
+    if (!part || !sheet) return;
+    std::optional<mdlPaint::RgbImage> strip = mdlPaint::RenderName(
+        p.bot.NameCodes, 1, *sheet, part->box.width, part->box.height);
+    if (!strip) return;
+    p.stripWidth = strip->width;
+    p.stripHeight = strip->height;
+    p.strip.resize(std::size_t(strip->width) * strip->height * 4);
+    for (std::size_t i = 0; i < std::size_t(strip->width) * strip->height; ++i) {
+        p.strip[4 * i + 0] = strip->rgb[3 * i + 2];
+        p.strip[4 * i + 1] = strip->rgb[3 * i + 1];
+        p.strip[4 * i + 2] = strip->rgb[3 * i + 0];
+        p.strip[4 * i + 3] = 0xFF;
+    }
+}
+
+// Layout, fonts and strip for the DPI the pane is shown at now, which changes when the
+// pane moves to a monitor of another DPI.
+void FitToDpi(HWND hwnd, Pane& p) {
+    const int dpi = toolkit::WindowDpi(hwnd);
+    if (dpi == p.dpi && p.font) return;
+    p.dpi = dpi;
+    p.layout = PaneLayoutAt(dpi);
+    DeleteFonts(p);
+    p.font = MakeFont(p.layout.fontPixels, FW_NORMAL);
+    p.boldFont = MakeFont(p.layout.fontPixels, FW_BOLD);
+    RenderStrip(p);
+}
+
+// The colour label's caption and background, as ShowColor leaves the window's label: a
+// value outside the table leaves it as loaded.
+mdlBot::ColorRow ColorRowOf(const Pane& p, int id) {
+    const mdlBot::ColorIndex c = id == frmMain::kLblShirtColor       ? p.bot.Shirt
+                                 : id == frmMain::kLblPantsColor     ? p.bot.Pants
+                                 : id == frmMain::kLblTeamShirtColor ? p.bot.TeamShirt
+                                                                     : p.bot.TeamPants;
+    return mdlBot::ColorFor(c).value_or(mdlBot::kColorTable[mdlBot::kNoColor]);
+}
+
+std::string ValueText(const Pane& p, int id) {
+    if (id == frmMain::kLblBotPreview + frmMain::kSkillLabel) return frmMain::SkillText(p.bot);
+    if (id == frmMain::kLblBotPreview + frmMain::kSkinLabel) return frmMain::SkinText(p.bot);
+    return frmMain::QWSkinBoxText(p.bot);
+}
+
+void Fill(HDC dc, const RECT& r, COLORREF color) {
+    SetDCBrushColor(dc, color);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void Text(HDC dc, RECT r, const std::wstring& text, HFONT font, COLORREF color, UINT format) {
+    SelectObject(dc, font);
+    SetTextColor(dc, color);
+    DrawTextW(dc, text.c_str(), int(text.size()), &r, format | DT_NOPREFIX);
+}
+
+// One part at its place, origin being where the window's client area begins.
+void PaintPart(HDC dc, const Pane& p, const PanePart& part, POINT origin) {
+    RECT r{origin.x + part.box.x, origin.y + part.box.y, origin.x + part.box.x + part.box.width,
+           origin.y + part.box.y + part.box.height};
+    const COLORREF menu = mdlBot::ResolveColor(mdlBot::kColorMenu);
+    switch (part.kind) {
+    case frmMain::ControlKind::CaptionLabel:
+        Text(dc, r, Wide(part.caption), p.font, p.colors.text, DT_RIGHT | DT_WORDBREAK);
+        return;
+    case frmMain::ControlKind::ValueLabel:
+        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+        Fill(dc, r, menu);
+        Text(dc, r, Wide(ValueText(p, part.id)), p.font, GetSysColor(COLOR_BTNTEXT),
+             DT_CENTER | DT_WORDBREAK);
+        return;
+    case frmMain::ControlKind::ColorLabel: {
+        const mdlBot::ColorRow row = ColorRowOf(p, part.id);
+        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+        Fill(dc, r, mdlBot::ResolveColor(row.color));
+        Text(dc, r, Wide(row.caption), p.boldFont, RGB(0, 0, 0), DT_CENTER | DT_WORDBREAK);
+        return;
+    }
+    case frmMain::ControlKind::TextBox:
+        DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+        Fill(dc, r, menu);
+        Text(dc, r, Wide(ValueText(p, part.id)), p.font, GetSysColor(COLOR_WINDOWTEXT),
+             DT_CENTER | DT_SINGLELINE);
+        return;
+    case frmMain::ControlKind::Container:
+        DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+        Fill(dc, r, RGB(0, 0, 0));
+        return;
+    case frmMain::ControlKind::Strip: {
+        if (p.strip.empty()) return;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = p.stripWidth;
+        info.bmiHeader.biHeight = -p.stripHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, r.left, r.top, DWORD(p.stripWidth), DWORD(p.stripHeight), 0, 0, 0,
+                          UINT(p.stripHeight), p.strip.data(), &info, DIB_RGB_COLORS);
+        return;
+    }
+    case frmMain::ControlKind::Sheet: return;  // never shown
+    }
+}
+
+POINT OriginIn(const Pane& p, SIZE client) {
+    return {std::max(0L, (client.cx - p.layout.width) / 2),
+            std::max(0L, (client.cy - p.layout.height) / 2)};
+}
+
+SIZE ClientSize(HWND hwnd) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    return {r.right, r.bottom};
+}
+
+// Inside Explorer nothing may escape a window procedure: without memory the pane stays as
+// far as it got.
+void Draw(HWND hwnd, HDC dc, SIZE client) {
+    Pane& p = *PaneOf(hwnd);
+    const RECT all{0, 0, client.cx, client.cy};
+    Fill(dc, all, p.colors.background);
+    SetBkMode(dc, TRANSPARENT);
+    try {
+        FitToDpi(hwnd, p);
+        const POINT origin = OriginIn(p, client);
+        for (const PanePart& part : p.layout.parts) PaintPart(dc, p, part, origin);
+    } catch (...) {
+    }
+}
+
+// ----- Message handlers -----
+
+// The window takes over the state CreatePane made for it.
+LRESULT OnNcCreate(HWND hwnd, const CREATESTRUCTW& cs) {
+    auto* state = static_cast<std::unique_ptr<Pane>*>(cs.lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state->release()));
+    return DefWindowProcW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs));
+}
+
+void OnNcDestroy(HWND hwnd) {
+    Pane* p = PaneOf(hwnd);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (!p) return;
+    DeleteFonts(*p);
+    delete p;
+}
+
+// Drawn off the screen first, so that the pane does not flicker while it is resized.
+void OnPaint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    const SIZE client = ClientSize(hwnd);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP image = CreateCompatibleBitmap(dc, std::max(1L, client.cx), std::max(1L, client.cy));
+    if (mem && image) {
+        HGDIOBJ old = SelectObject(mem, image);
+        Draw(hwnd, mem, client);
+        BitBlt(dc, 0, 0, client.cx, client.cy, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+    } else {
+        Draw(hwnd, dc, client);
+    }
+    if (image) DeleteObject(image);
+    if (mem) DeleteDC(mem);
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK PaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_NCCREATE: return OnNcCreate(hwnd, *reinterpret_cast<CREATESTRUCTW*>(lp));
+    case WM_NCDESTROY: OnNcDestroy(hwnd); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_PRINTCLIENT: Draw(hwnd, reinterpret_cast<HDC>(wp), ClientSize(hwnd)); return 0;
+    case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+bool RegisterPaneClass() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = PaneProc;
+    wc.hInstance = ModuleInstance();
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+void Refresh(HWND pane) { InvalidateRect(pane, nullptr, FALSE); }
+
+}  // namespace
+
+PaneColors WindowColors() { return {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT)}; }
+
+HWND CreatePane(HWND parent, const RECT& rect, const mdlBot::BotRecord& bot,
+                const PaneColors& colors) {
+    if (!RegisterPaneClass()) return nullptr;
+    auto state = std::make_unique<Pane>();
+    state->bot = bot;
+    state->colors = colors;
+    // When the window is not made, the state goes with it: in WM_NCDESTROY once the window
+    // has taken it, here otherwise.
+    return CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                           rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                           parent, nullptr, ModuleInstance(), &state);
+}
+
+void PlacePane(HWND pane, HWND parent, const RECT& rect) {
+    if (GetParent(pane) != parent) SetParent(pane, parent);
+    SetWindowPos(pane, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetPaneBot(HWND pane, const mdlBot::BotRecord& bot) {
+    Pane& p = *PaneOf(pane);
+    p.bot = bot;
+    RenderStrip(p);
+    Refresh(pane);
+}
+
+void SetPaneColors(HWND pane, const PaneColors& colors) {
+    PaneOf(pane)->colors = colors;
+    Refresh(pane);
+}
+
+void UnregisterPaneClass() { UnregisterClassW(kClassName, ModuleInstance()); }
+
+}  // namespace shellext

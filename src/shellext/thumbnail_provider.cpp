@@ -1,0 +1,123 @@
+#include "shellext/thumbnail_provider.h"
+
+#include <propsys.h>
+#include <thumbcache.h>
+
+#include <cstring>
+#include <new>
+#include <optional>
+
+#include "glyphs/glyph_sheet.h"
+#include "glyphs/glyph_sheet_bytes.h"
+#include "preview/thumbnail.h"
+#include "shellext/module.h"
+#include "shellext/stream_source.h"
+
+namespace shellext {
+namespace {
+
+class ThumbnailProvider final : public IInitializeWithStream, public IThumbnailProvider {
+public:
+    ~ThumbnailProvider() {
+        if (stream_) stream_->Release();
+    }
+
+    // IUnknown
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        if (riid == __uuidof(IUnknown) || riid == __uuidof(IInitializeWithStream))
+            *ppv = static_cast<IInitializeWithStream*>(this);
+        else if (riid == __uuidof(IThumbnailProvider))
+            *ppv = static_cast<IThumbnailProvider*>(this);
+        else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return refs_.Add(); }
+    STDMETHODIMP_(ULONG) Release() override {
+        const ULONG left = refs_.Drop();
+        if (left == 0) delete this;
+        return left;
+    }
+
+    // IInitializeWithStream
+    STDMETHODIMP Initialize(IStream* stream, DWORD) override {
+        if (!stream) return E_INVALIDARG;
+        if (stream_) return HRESULT_FROM_WIN32(ERROR_ALREADY_INITIALIZED);
+        stream_ = stream;
+        stream_->AddRef();
+        return S_OK;
+    }
+
+    // IThumbnailProvider
+    STDMETHODIMP GetThumbnail(UINT cx, HBITMAP* bitmap, WTS_ALPHATYPE* alpha) override {
+        if (!bitmap || !alpha) return E_POINTER;
+        *bitmap = nullptr;
+        *alpha = WTSAT_UNKNOWN;
+        if (!stream_) return E_UNEXPECTED;
+        if (cx < 1 || cx > UINT(mdlThumbnail::kMaxThumbnailSize)) return E_INVALIDARG;
+        try {
+            mdlBot::BotRecord bot;
+            ReadBotFromStream(stream_, bot);
+            std::optional<mdlPaint::IndexedImage> sheet =
+                mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
+            if (!sheet) return E_FAIL;
+            std::optional<mdlPaint::RgbImage> picture =
+                mdlThumbnail::RenderThumbnail(bot, *sheet, int(cx));
+            if (!picture) return E_FAIL;
+            *bitmap = ThumbnailBitmap(*picture);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        } catch (...) {
+            return E_FAIL;
+        }
+        if (!*bitmap) return E_OUTOFMEMORY;
+        *alpha = WTSAT_RGB;
+        return S_OK;
+    }
+
+private:
+    ModuleLock lock_;
+    RefCount refs_;
+    IStream* stream_ = nullptr;
+};
+
+}  // namespace
+
+HRESULT CreateThumbnailProvider(REFIID riid, void** ppv) {
+    auto* provider = new (std::nothrow) ThumbnailProvider;
+    if (!provider) return E_OUTOFMEMORY;
+    const HRESULT hr = provider->QueryInterface(riid, ppv);
+    provider->Release();
+    return hr;
+}
+
+HBITMAP ThumbnailBitmap(const mdlPaint::RgbImage& picture) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) DeleteObject(bitmap);
+        return nullptr;
+    }
+    auto* out = static_cast<std::uint8_t*>(bits);
+    const std::size_t pixels = std::size_t(picture.width) * std::size_t(picture.height);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        out[4 * i + 0] = picture.rgb[3 * i + 2];
+        out[4 * i + 1] = picture.rgb[3 * i + 1];
+        out[4 * i + 2] = picture.rgb[3 * i + 0];
+        out[4 * i + 3] = 0xFF;
+    }
+    return bitmap;
+}
+
+}  // namespace shellext
