@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,15 @@ struct Program {
 
 enum { kKolvane, kSame, kEmpty };
 
+// The order of the three in each round, in turn: every program comes first, second and last
+// equally often, and right after each of the other two equally often (across the ends of
+// rounds too), so that neither its place in a round nor the program that ran just before it
+// favours one.
+constexpr int kOrders[][3] = {
+    {kKolvane, kSame, kEmpty}, {kKolvane, kEmpty, kSame}, {kEmpty, kSame, kKolvane},
+    {kSame, kKolvane, kEmpty}, {kSame, kEmpty, kKolvane}, {kEmpty, kKolvane, kSame},
+};
+
 // kolvane's time over the other program's: the ratio of the medians, and the median of the
 // ratios within each round.
 double RatioOfMedians(const std::vector<double>& a, const std::vector<double>& b) {
@@ -96,7 +106,7 @@ int wmain(int argc, wchar_t** argv) {
         fwprintf(stderr, L"usage: bench_startup KOLVANE.exe SAME.exe EMPTY.exe BOTFILE [RUNS]\n");
         return 2;
     }
-    const int runs = argc > 5 ? _wtoi(argv[5]) : 31;
+    const int runs = argc > 5 ? _wtoi(argv[5]) : 30;
     std::array<Program, 3> programs{{
         {"kolvane.exe",
          winlaunch::Quoted(argv[1]) + L" " + winlaunch::Quoted(std::wstring(L" ") + argv[4]),
@@ -105,10 +115,8 @@ int wmain(int argc, wchar_t** argv) {
         {"empty window", winlaunch::Quoted(argv[3]), L"Empty Window", {}, {}},
     }};
     for (int round = 0; round < kWarmup + runs; ++round) {
-        // Each round starts with the next program, so that none always runs right after the
-        // same other one.
-        for (size_t k = 0; k < programs.size(); ++k) {
-            Program& p = programs[(round + k) % programs.size()];
+        for (int k : kOrders[round % std::size(kOrders)]) {
+            Program& p = programs[k];
             Times t = TimeToWindow(p.line, p.title);
             if (t.visible < 0) {
                 fprintf(stderr, "bench_startup: the window of %s did not come up\n", p.label);
