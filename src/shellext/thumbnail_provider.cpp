@@ -88,14 +88,7 @@ HBITMAP ThumbnailBitmap(const mdlPaint::RgbImage& picture) {
         if (bitmap) DeleteObject(bitmap);
         return nullptr;
     }
-    auto* out = static_cast<std::uint8_t*>(bits);
-    const std::size_t pixels = std::size_t(picture.width) * std::size_t(picture.height);
-    for (std::size_t i = 0; i < pixels; ++i) {
-        out[4 * i + 0] = picture.rgb[3 * i + 2];
-        out[4 * i + 1] = picture.rgb[3 * i + 1];
-        out[4 * i + 2] = picture.rgb[3 * i + 0];
-        out[4 * i + 3] = 0xFF;
-    }
+    mdlPaint::CopyAsBgra(picture, static_cast<std::uint8_t*>(bits));
     return bitmap;
 }
 
