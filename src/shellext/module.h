@@ -17,8 +17,8 @@ void UnlockModule();
 // Objects and locks alive; the DLL may go when it is 0.
 long ModuleLocks();
 
-// Counts itself in the module's locks for as long as it lives: a base of every COM object
-// and class factory here.
+// Counts itself in the module's locks for as long as it lives: a part of every COM object
+// and class factory here (ComObject).
 class ModuleLock {
 public:
     ModuleLock() { LockModule(); }

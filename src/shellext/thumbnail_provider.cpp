@@ -3,7 +3,6 @@
 #include <propsys.h>
 #include <thumbcache.h>
 
-#include <cstring>
 #include <new>
 #include <optional>
 
