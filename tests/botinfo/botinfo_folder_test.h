@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,15 @@ protected:
 
     // The file name in the test's folder.
     std::string Out(const char* name) const { return dir_ + name; }
+
+    // Each of the argument lists is a usage error: exit status 2 and the usage on stderr.
+    void ExpectUsageErrors(std::span<const std::vector<std::string>> cases) {
+        for (const std::vector<std::string>& args : cases) {
+            const std::string shown = testing::PrintToString(args);
+            EXPECT_EQ(Run(args), 2) << shown;
+            EXPECT_NE(stderr_.find("usage:"), std::string::npos) << shown;
+        }
+    }
 
     std::string dir_;
     std::string stderr_;

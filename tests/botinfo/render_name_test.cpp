@@ -135,11 +135,7 @@ TEST_F(RenderName, BadArgumentsAreUsageErrors) {
         {"--render-name", out},
         {kBolt, "--render-name"},
     };
-    for (const Args& args : cases) {
-        const std::string shown = testing::PrintToString(args);
-        EXPECT_EQ(Run(args), 2) << shown;
-        EXPECT_NE(stderr_.find("usage:"), std::string::npos) << shown;
-    }
+    ExpectUsageErrors(cases);
     EXPECT_FALSE(fs::exists(out));
 }
 
@@ -205,11 +201,7 @@ TEST_F(RenderName, BadDpisAreUsageErrors) {
         {"--dpi", "144", kBolt},
         {"--check", "--dpi", "144", kBolt},
     };
-    for (const Args& args : cases) {
-        const std::string shown = testing::PrintToString(args);
-        EXPECT_EQ(Run(args), 2) << shown;
-        EXPECT_NE(stderr_.find("usage:"), std::string::npos) << shown;
-    }
+    ExpectUsageErrors(cases);
     EXPECT_FALSE(fs::exists(out));
     // The largest picture that fits is written.
     EXPECT_EQ(Run({"--render-name", out, "--dpi", "960", "--scale", "6", kBolt}), 0) << stderr_;

@@ -76,11 +76,7 @@ TEST_F(RenderThumbnail, BadArgumentsAreUsageErrors) {
         {"--json", "--render-thumbnail", out, kBolt},
         {"--check", "--render-thumbnail", out, kBolt},
     };
-    for (const Args& args : cases) {
-        const std::string shown = testing::PrintToString(args);
-        EXPECT_EQ(Run(args), 2) << shown;
-        EXPECT_NE(stderr_.find("usage:"), std::string::npos) << shown;
-    }
+    ExpectUsageErrors(cases);
     EXPECT_FALSE(fs::exists(out));
 }
 
