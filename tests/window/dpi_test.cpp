@@ -103,22 +103,6 @@ RgbImage ImageOf(HWND box) {
     return image;
 }
 
-// A rectangle of the screen as it is shown.
-RgbImage CaptureScreen(const RECT& r) {
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    SelectObject(mem, old);
-    RgbImage image = win_test::BitmapPixels(mem, bmp, width, height);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return image;
-}
-
 mdlPaint::Rgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
 
 // ----- What a window laid out at a DPI looks like -----
@@ -336,7 +320,8 @@ TEST_F(KolvaneExe, LaysItselfOutAtTheScreensDpi) {
     RECT strip;
     GetWindowRect(ControlOf(form, kPicName), &strip);
     testing::AssertionResult same = testing::AssertionFailure();
-    for (int i = 0; i < 100 && !(same = SamePixels(CaptureScreen(strip), want)); ++i) Sleep(20);
+    for (int i = 0; i < 100 && !(same = SamePixels(win_test::ScreenPixels(strip), want)); ++i)
+        Sleep(20);
     EXPECT_TRUE(same) << "the strip on the screen";
 
     // Each swatch in its colour, read 3 pixels in from its corners, past the border and
@@ -364,7 +349,7 @@ TEST_F(KolvaneExe, LaysItselfOutAtTheScreensDpi) {
         for (POINT p : corners) {
             RgbImage pixel;
             for (int i = 0; i < 100; ++i) {
-                pixel = CaptureScreen({p.x, p.y, p.x + 1, p.y + 1});
+                pixel = win_test::ScreenPixels({p.x, p.y, p.x + 1, p.y + 1});
                 if (pixel.At(0, 0) == RgbOf(color)) break;
                 Sleep(20);
             }
