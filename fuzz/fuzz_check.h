@@ -18,13 +18,14 @@
     } while (0)
 
 // The input with each 0xFF, count byte, character triple replaced by that character
-// repeated count × 256 times, up to 96 KiB in all (the run that reaches it is cut short):
+// repeated count × 256 times, up to 68 KiB in all (the run that reaches it is cut short):
 // this reaches the reader's limits (a number text of 32,767 characters, a kept line, a
-// read chunk) from small inputs. A carriage return is not repeated: long lines are what
+// read chunk of 64 KiB) from small inputs, and no further: every byte beyond them only
+// makes each pass over a long text slower. A carriage return is not repeated: long lines are what
 // matters, and thousands of empty lines would only slow the fuzzer down. The text is made
 // in one block of under 128 KiB, which AddressSanitizer hands out without mapping memory.
 inline std::string Expand(std::string_view input) {
-    constexpr std::size_t kMaxExpanded = 96 * 1024;
+    constexpr std::size_t kMaxExpanded = 68 * 1024;
     if (input.find('\xFF') == std::string_view::npos) return std::string(input);
     std::string text;
     text.reserve(kMaxExpanded + input.size());

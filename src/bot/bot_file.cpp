@@ -118,7 +118,7 @@ std::string_view Ahead(const BotFile& file) {
     return {file.chunk.get() + file.pos, file.len - file.pos};
 }
 
-bool AtEnd(BotFile& file) {
+bool AtEndAfterChunk(BotFile& file) {
     return !Refill(file);
 }
 

@@ -59,8 +59,14 @@ std::unique_ptr<BotFile> BotFileFromText(std::string_view text);
 // AtEnd, its first bytes (up to kReadChunk).
 std::string_view Ahead(const BotFile& file);
 
-// True when no byte is left to read.
-bool AtEnd(BotFile& file);
+// Refills a used-up chunk; true when no byte is left to read.
+bool AtEndAfterChunk(BotFile& file);
+
+// True when no byte is left to read. Inline, as the reader asks after every wait line and
+// the answer nearly always lies in the chunk.
+inline bool AtEnd(BotFile& file) {
+    return file.pos == file.len && AtEndAfterChunk(file);
+}
 
 // Reads the next line into file.line; false (and nothing read) at the end of the file.
 bool ReadLine(BotFile& file);

@@ -107,8 +107,10 @@ inline Decoded DecodeLine(std::string_view line) {
     // that text, it is the line from its 14th character on, taken here as a view: no copy on
     // the reader's hot path.
     std::string_view number = line.substr(kImpulseText.size());
-    std::size_t space = number.find(' ');
-    if (space != std::string_view::npos) number = number.substr(0, space + 1);
+    // A byte loop: the number is a few characters long, and find() would call memchr.
+    std::size_t length = 0;
+    while (length < number.size() && number[length] != ' ') ++length;
+    if (length < number.size()) number = number.substr(0, length + 1);
     if (number.size() > kMaxNumberText) return {ValueForm::TooLong};
     return NumberValue(number);
 }

@@ -112,6 +112,16 @@ RgbImage ToRgb(const IndexedImage& image) {
     return out;
 }
 
+void CopyAsBgra(const RgbImage& image, std::uint8_t* out) {
+    const std::size_t pixels = std::size_t(image.width) * std::size_t(image.height);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        out[4 * i + 0] = image.rgb[3 * i + 2];
+        out[4 * i + 1] = image.rgb[3 * i + 1];
+        out[4 * i + 2] = image.rgb[3 * i + 0];
+        out[4 * i + 3] = 0xFF;
+    }
+}
+
 std::optional<RgbImage> Enlarge(const RgbImage& image, int factor) {
     if (factor < 1 ||
         !SizeAllowed(std::int64_t(image.width) * factor, std::int64_t(image.height) * factor))

@@ -89,6 +89,10 @@ std::optional<RgbImage> RenderName(std::span<const std::int16_t> codes, std::int
 // The palette colours of each pixel.
 RgbImage ToRgb(const IndexedImage& image);
 
+// The pixels in the byte order of a top-down 32-bit bitmap on Windows (blue, green, red,
+// 255), into out, which has room for width × height × 4 bytes.
+void CopyAsBgra(const RgbImage& image, std::uint8_t* out);
+
 // Every pixel as a factor × factor block; nothing when factor is below 1 or the result
 // would be beyond the limits.
 std::optional<RgbImage> Enlarge(const RgbImage& image, int factor);

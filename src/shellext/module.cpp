@@ -6,7 +6,6 @@
 #include <unknwn.h>
 
 #include <cstdlib>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -26,7 +25,7 @@ long gLocks = 0;
 
 using Create = HRESULT (*)(REFIID riid, void** ppv);
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public ComObject<ClassFactory, IClassFactory> {
 public:
     explicit ClassFactory(Create create) : create_(create) {}
 
@@ -39,12 +38,6 @@ public:
         *ppv = static_cast<IClassFactory*>(this);
         AddRef();
         return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return refs_.Add(); }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = refs_.Drop();
-        if (left == 0) delete this;
-        return left;
     }
 
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
@@ -62,8 +55,6 @@ public:
     }
 
 private:
-    ModuleLock lock_;
-    RefCount refs_;
     Create create_;
 };
 
@@ -110,11 +101,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
                     : clsid == kPreviewHandlerClsid  ? CreatePreviewHandler
                                                      : nullptr;
     if (!create) return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new (std::nothrow) ClassFactory(create);
-    if (!factory) return E_OUTOFMEMORY;
-    const HRESULT hr = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return hr;
+    return CreateObject<ClassFactory>(riid, ppv, create);
 }
 
 STDAPI DllCanUnloadNow() { return ModuleLocks() == 0 ? S_OK : S_FALSE; }

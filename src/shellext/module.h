@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <new>
+#include <utility>
+
 namespace shellext {
 
 HINSTANCE ModuleInstance();
@@ -14,8 +17,8 @@ void UnlockModule();
 // Objects and locks alive; the DLL may go when it is 0.
 long ModuleLocks();
 
-// Counts itself in the module's locks for as long as it lives: a base of every COM object
-// and class factory here.
+// Counts itself in the module's locks for as long as it lives: a part of every COM object
+// and class factory here (ComObject).
 class ModuleLock {
 public:
     ModuleLock() { LockModule(); }
@@ -33,5 +36,32 @@ public:
 private:
     long count_ = 1;
 };
+
+// The IUnknown parts every COM object here shares: it counts in the module's locks while it
+// lives, and Release deletes it at the last reference. Derived gives QueryInterface.
+template <class Derived, class... Interfaces>
+class ComObject : public Interfaces... {
+public:
+    STDMETHODIMP_(ULONG) AddRef() override { return refs_.Add(); }
+    STDMETHODIMP_(ULONG) Release() override {
+        const ULONG left = refs_.Drop();
+        if (left == 0) delete static_cast<Derived*>(this);
+        return left;
+    }
+
+private:
+    ModuleLock lock_;
+    RefCount refs_;
+};
+
+// Makes a T and hands out its interface riid (QueryInterface's result), or E_OUTOFMEMORY.
+template <class T, class... Args>
+HRESULT CreateObject(REFIID riid, void** ppv, Args&&... args) {
+    auto* object = new (std::nothrow) T(std::forward<Args>(args)...);
+    if (!object) return E_OUTOFMEMORY;
+    const HRESULT hr = object->QueryInterface(riid, ppv);
+    object->Release();
+    return hr;
+}
 
 }  // namespace shellext

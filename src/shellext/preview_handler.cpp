@@ -14,16 +14,13 @@
 namespace shellext {
 namespace {
 
-class PreviewHandler final : public IInitializeWithStream,
-                             public IPreviewHandler,
-                             public IObjectWithSite,
-                             public IOleWindow,
-                             public IPreviewHandlerVisuals {
+class PreviewHandler final
+    : public ComObject<PreviewHandler, IInitializeWithStream, IPreviewHandler, IObjectWithSite,
+                       IOleWindow, IPreviewHandlerVisuals> {
 public:
     ~PreviewHandler() {
         DestroyPane();
         SetSite(nullptr);
-        if (stream_) stream_->Release();
     }
 
     // IUnknown
@@ -46,21 +43,9 @@ public:
         AddRef();
         return S_OK;
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return refs_.Add(); }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = refs_.Drop();
-        if (left == 0) delete this;
-        return left;
-    }
 
     // IInitializeWithStream
-    STDMETHODIMP Initialize(IStream* stream, DWORD) override {
-        if (!stream) return E_INVALIDARG;
-        if (stream_) return HRESULT_FROM_WIN32(ERROR_ALREADY_INITIALIZED);
-        stream_ = stream;
-        stream_->AddRef();
-        return S_OK;
-    }
+    STDMETHODIMP Initialize(IStream* stream, DWORD) override { return stream_.Take(stream); }
 
     // IPreviewHandler
     STDMETHODIMP SetWindow(HWND parent, const RECT* rect) override {
@@ -80,10 +65,10 @@ public:
 
     // Reads the bot from the stream and shows it in the pane, made here on the first call.
     STDMETHODIMP DoPreview() override {
-        if (!stream_ || !parent_) return E_UNEXPECTED;
+        if (!stream_.get() || !parent_) return E_UNEXPECTED;
         try {
             mdlBot::BotRecord bot;
-            ReadBotFromStream(stream_, bot);
+            ReadBotFromStream(stream_.get(), bot);
             if (pane_) {
                 SetPaneBot(pane_, bot);
                 return S_OK;
@@ -102,8 +87,7 @@ public:
     // Destroys the pane and lets the stream go; Initialize may then hand over another.
     STDMETHODIMP Unload() override {
         DestroyPane();
-        if (stream_) stream_->Release();
-        stream_ = nullptr;
+        stream_.Drop();
         return S_OK;
     }
 
@@ -185,9 +169,7 @@ private:
         pane_ = nullptr;
     }
 
-    ModuleLock lock_;
-    RefCount refs_;
-    IStream* stream_ = nullptr;
+    HeldStream stream_;
     IUnknown* site_ = nullptr;
     IPreviewHandlerFrame* frame_ = nullptr;
     HWND parent_ = nullptr;
@@ -199,11 +181,7 @@ private:
 }  // namespace
 
 HRESULT CreatePreviewHandler(REFIID riid, void** ppv) {
-    auto* handler = new (std::nothrow) PreviewHandler;
-    if (!handler) return E_OUTOFMEMORY;
-    const HRESULT hr = handler->QueryInterface(riid, ppv);
-    handler->Release();
-    return hr;
+    return CreateObject<PreviewHandler>(riid, ppv);
 }
 
 }  // namespace shellext

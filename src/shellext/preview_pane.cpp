@@ -76,12 +76,7 @@ void RenderStrip(Pane& p) {
     p.stripWidth = strip->width;
     p.stripHeight = strip->height;
     p.strip.resize(std::size_t(strip->width) * strip->height * 4);
-    for (std::size_t i = 0; i < std::size_t(strip->width) * strip->height; ++i) {
-        p.strip[4 * i + 0] = strip->rgb[3 * i + 2];
-        p.strip[4 * i + 1] = strip->rgb[3 * i + 1];
-        p.strip[4 * i + 2] = strip->rgb[3 * i + 0];
-        p.strip[4 * i + 3] = 0xFF;
-    }
+    mdlPaint::CopyAsBgra(*strip, p.strip.data());
 }
 
 // Layout, fonts and strip for the DPI the pane is shown at now, which changes when the

@@ -26,6 +26,19 @@ std::size_t StreamSource::Read(char* buf, std::size_t size) {
     return got;
 }
 
+HRESULT HeldStream::Take(IStream* stream) {
+    if (!stream) return E_INVALIDARG;
+    if (stream_) return HRESULT_FROM_WIN32(ERROR_ALREADY_INITIALIZED);
+    stream_ = stream;
+    stream_->AddRef();
+    return S_OK;
+}
+
+void HeldStream::Drop() {
+    if (stream_) stream_->Release();
+    stream_ = nullptr;
+}
+
 void ReadBotFromStream(IStream* stream, mdlBot::BotRecord& bot) {
     mdlBot::ClearBot(bot);
     // A stream that cannot seek is read from where it stands.

@@ -35,6 +35,24 @@ private:
     std::uint64_t left_;
 };
 
+// The stream IInitializeWithStream hands a handler, held from Take until Drop or the end.
+class HeldStream {
+public:
+    HeldStream() = default;
+    HeldStream(const HeldStream&) = delete;
+    HeldStream& operator=(const HeldStream&) = delete;
+    ~HeldStream() { Drop(); }
+
+    // IInitializeWithStream's result: E_INVALIDARG for no stream, and
+    // ERROR_ALREADY_INITIALIZED while one is held.
+    HRESULT Take(IStream* stream);
+    void Drop();
+    IStream* get() const { return stream_; }
+
+private:
+    IStream* stream_ = nullptr;
+};
+
 // Fills bot, cleared first, from the stream: from its start when it can seek, from where it
 // stands otherwise. Throws only std::bad_alloc.
 void ReadBotFromStream(IStream* stream, mdlBot::BotRecord& bot);

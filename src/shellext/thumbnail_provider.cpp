@@ -3,7 +3,6 @@
 #include <propsys.h>
 #include <thumbcache.h>
 
-#include <cstring>
 #include <new>
 #include <optional>
 
@@ -16,12 +15,9 @@
 namespace shellext {
 namespace {
 
-class ThumbnailProvider final : public IInitializeWithStream, public IThumbnailProvider {
+class ThumbnailProvider final
+    : public ComObject<ThumbnailProvider, IInitializeWithStream, IThumbnailProvider> {
 public:
-    ~ThumbnailProvider() {
-        if (stream_) stream_->Release();
-    }
-
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
@@ -36,32 +32,20 @@ public:
         AddRef();
         return S_OK;
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return refs_.Add(); }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = refs_.Drop();
-        if (left == 0) delete this;
-        return left;
-    }
 
     // IInitializeWithStream
-    STDMETHODIMP Initialize(IStream* stream, DWORD) override {
-        if (!stream) return E_INVALIDARG;
-        if (stream_) return HRESULT_FROM_WIN32(ERROR_ALREADY_INITIALIZED);
-        stream_ = stream;
-        stream_->AddRef();
-        return S_OK;
-    }
+    STDMETHODIMP Initialize(IStream* stream, DWORD) override { return stream_.Take(stream); }
 
     // IThumbnailProvider
     STDMETHODIMP GetThumbnail(UINT cx, HBITMAP* bitmap, WTS_ALPHATYPE* alpha) override {
         if (!bitmap || !alpha) return E_POINTER;
         *bitmap = nullptr;
         *alpha = WTSAT_UNKNOWN;
-        if (!stream_) return E_UNEXPECTED;
+        if (!stream_.get()) return E_UNEXPECTED;
         if (cx < 1 || cx > UINT(mdlThumbnail::kMaxThumbnailSize)) return E_INVALIDARG;
         try {
             mdlBot::BotRecord bot;
-            ReadBotFromStream(stream_, bot);
+            ReadBotFromStream(stream_.get(), bot);
             std::optional<mdlPaint::IndexedImage> sheet =
                 mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
             if (!sheet) return E_FAIL;
@@ -80,19 +64,13 @@ public:
     }
 
 private:
-    ModuleLock lock_;
-    RefCount refs_;
-    IStream* stream_ = nullptr;
+    HeldStream stream_;
 };
 
 }  // namespace
 
 HRESULT CreateThumbnailProvider(REFIID riid, void** ppv) {
-    auto* provider = new (std::nothrow) ThumbnailProvider;
-    if (!provider) return E_OUTOFMEMORY;
-    const HRESULT hr = provider->QueryInterface(riid, ppv);
-    provider->Release();
-    return hr;
+    return CreateObject<ThumbnailProvider>(riid, ppv);
 }
 
 HBITMAP ThumbnailBitmap(const mdlPaint::RgbImage& picture) {
@@ -109,14 +87,7 @@ HBITMAP ThumbnailBitmap(const mdlPaint::RgbImage& picture) {
         if (bitmap) DeleteObject(bitmap);
         return nullptr;
     }
-    auto* out = static_cast<std::uint8_t*>(bits);
-    const std::size_t pixels = std::size_t(picture.width) * std::size_t(picture.height);
-    for (std::size_t i = 0; i < pixels; ++i) {
-        out[4 * i + 0] = picture.rgb[3 * i + 2];
-        out[4 * i + 1] = picture.rgb[3 * i + 1];
-        out[4 * i + 2] = picture.rgb[3 * i + 0];
-        out[4 * i + 3] = 0xFF;
-    }
+    mdlPaint::CopyAsBgra(picture, static_cast<std::uint8_t*>(bits));
     return bitmap;
 }
 

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #endif
 
+#include "botinfo/botinfo_folder_test.h"
 #include "botinfo/run_botinfo.h"
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
@@ -27,25 +28,8 @@ using Args = std::vector<std::string>;
 
 const std::string kBolt = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
 
-class RenderName : public testing::Test {
+class RenderName : public botinfo_test::BotinfoInFolder {
 protected:
-    void SetUp() override {
-        dir_ = testing::TempDir() + "botinfo-render-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // botinfo's exit status for the arguments, its error output kept in stderr_.
-    int Run(const Args& args) {
-        botinfo_test::Outcome run = botinfo_test::RunBotinfo(args);
-        stderr_ = run.err;
-        return run.status;
-    }
-
-    std::string Out(const char* name) const { return dir_ + name; }
-
     // A copy of the worked example in the test's folder, and its bytes.
     std::string CopyOfBolt(const char* name) const {
         fs::copy_file(kBolt, Out(name));
@@ -60,9 +44,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    std::string dir_;
-    std::string stderr_;
 };
 
 mdlPaint::RgbImage BoltStrip() {
@@ -154,11 +135,7 @@ TEST_F(RenderName, BadArgumentsAreUsageErrors) {
         {"--render-name", out},
         {kBolt, "--render-name"},
     };
-    for (const Args& args : cases) {
-        const std::string shown = testing::PrintToString(args);
-        EXPECT_EQ(Run(args), 2) << shown;
-        EXPECT_NE(stderr_.find("usage:"), std::string::npos) << shown;
-    }
+    ExpectUsageErrors(cases);
     EXPECT_FALSE(fs::exists(out));
 }
 
@@ -224,11 +201,7 @@ TEST_F(RenderName, BadDpisAreUsageErrors) {
         {"--dpi", "144", kBolt},
         {"--check", "--dpi", "144", kBolt},
     };
-    for (const Args& args : cases) {
-        const std::string shown = testing::PrintToString(args);
-        EXPECT_EQ(Run(args), 2) << shown;
-        EXPECT_NE(stderr_.find("usage:"), std::string::npos) << shown;
-    }
+    ExpectUsageErrors(cases);
     EXPECT_FALSE(fs::exists(out));
     // The largest picture that fits is written.
     EXPECT_EQ(Run({"--render-name", out, "--dpi", "960", "--scale", "6", kBolt}), 0) << stderr_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bot/bot_reader.h"
+#include "botinfo/botinfo_folder_test.h"
 #include "botinfo/run_botinfo.h"
 #include "glyphs/glyph_table.h"
 #include "png_file.h"
@@ -19,27 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
-class RenderThumbnail : public testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = testing::TempDir() + "botinfo-thumbnail-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    int Run(const Args& args) {
-        botinfo_test::Outcome run = botinfo_test::RunBotinfo(args);
-        stderr_ = run.err;
-        return run.status;
-    }
-
-    std::string Out(const char* name) const { return dir_ + name; }
-
-    std::string dir_;
-    std::string stderr_;
-};
+using RenderThumbnail = botinfo_test::BotinfoInFolder;
 
 const std::string kBolt = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
 
@@ -95,11 +76,7 @@ TEST_F(RenderThumbnail, BadArgumentsAreUsageErrors) {
         {"--json", "--render-thumbnail", out, kBolt},
         {"--check", "--render-thumbnail", out, kBolt},
     };
-    for (const Args& args : cases) {
-        const std::string shown = testing::PrintToString(args);
-        EXPECT_EQ(Run(args), 2) << shown;
-        EXPECT_NE(stderr_.find("usage:"), std::string::npos) << shown;
-    }
+    ExpectUsageErrors(cases);
     EXPECT_FALSE(fs::exists(out));
 }
 

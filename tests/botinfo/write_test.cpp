@@ -32,6 +32,24 @@ BotRecord Bolt() {
     return b;
 }
 
+// What applying settings or JSON to Bolt gave, bot and why: for a refused case a reason that
+// begins with `refused` and Bolt as it was (`unchanged` is the failure's message otherwise);
+// for any other case Bolt as `expect` changes it.
+void ExpectChangedOrRefused(const BotRecord& bot, const std::optional<std::string>& why,
+                            void (*expect)(BotRecord&), const std::string& refused,
+                            const char* unchanged) {
+    if (!refused.empty()) {
+        ASSERT_TRUE(why);
+        EXPECT_EQ(why->substr(0, refused.size()), refused) << *why;
+        EXPECT_EQ(bot, Bolt()) << unchanged;
+        return;
+    }
+    ASSERT_EQ(why, std::nullopt);
+    BotRecord expected = Bolt();
+    expect(expected);
+    EXPECT_EQ(bot, expected);
+}
+
 // ---- Settings -------------------------------------------------------------------------
 
 struct SettingCase {
@@ -117,16 +135,7 @@ TEST_P(SettingTest, ChangesTheRecordOrSaysWhatItTakes) {
     std::optional<std::string> why;
     for (const std::string& s : c.settings)
         if ((why = botinfo::ApplySetting(bot, s))) break;
-    if (!c.refused.empty()) {
-        ASSERT_TRUE(why);
-        EXPECT_EQ(why->substr(0, c.refused.size()), c.refused) << *why;
-        EXPECT_EQ(bot, Bolt()) << "a refused setting changes nothing";
-        return;
-    }
-    ASSERT_EQ(why, std::nullopt);
-    BotRecord expected = Bolt();
-    c.expect(expected);
-    EXPECT_EQ(bot, expected);
+    ExpectChangedOrRefused(bot, why, c.expect, c.refused, "a refused setting changes nothing");
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingTest, testing::ValuesIn(kSettingCases),
@@ -181,16 +190,7 @@ TEST_P(JsonTest, ChangesTheRecordOrSaysWhy) {
     const JsonCase& c = GetParam();
     BotRecord bot = Bolt();
     std::optional<std::string> why = botinfo::ApplyJson(bot, c.json);
-    if (!c.refused.empty()) {
-        ASSERT_TRUE(why);
-        EXPECT_EQ(why->substr(0, c.refused.size()), c.refused) << *why;
-        EXPECT_EQ(bot, Bolt()) << "refused JSON changes nothing";
-        return;
-    }
-    ASSERT_EQ(why, std::nullopt);
-    BotRecord expected = Bolt();
-    c.expect(expected);
-    EXPECT_EQ(bot, expected);
+    ExpectChangedOrRefused(bot, why, c.expect, c.refused, "refused JSON changes nothing");
 }
 
 INSTANTIATE_TEST_SUITE_P(Json, JsonTest, testing::ValuesIn(kJsonCases),

@@ -11,22 +11,21 @@
 
 #include <shobjidl.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "explorer.h"
-#include "launch.h"
 #include "pane_host.h"
-#include "prefix_dpi.h"
 #include "registered.h"
 #include "shellext/class_ids.h"
 #include "window/control_ids.h"
+#include "win_support/run_at_dpi.h"
 #include "window/dpi.h"
 
 namespace {
 
 using namespace explorer;
+using win_test::ScreenDpi;
 
 constexpr wchar_t kRunMarker[] = L"KOLVANE_PANE_DPI_TESTS_RUN";
 
@@ -38,13 +37,6 @@ const char kBot[] =
     "wait;pants=\r\nwait;rand\r\n"
     "wait;teamshirt=\r\nwait;impulse 11\r\n"
     "wait;addbot\r\n";
-
-int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
 
 TEST(PaneAtDpi, IsTheWindowAtThatDpi) {
     ASSERT_TRUE(Registered());
@@ -86,46 +78,17 @@ TEST(PaneAtDpi, IsTheWindowAtThatDpi) {
     RemoveTree(folder);
 }
 
-std::optional<int> DpiArgument(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--dpi") return std::atoi(argv[i + 1]);
-    return std::nullopt;
-}
-
-// Starts this program again, with the same command line, while the prefix's DPI is dpi.
-int RunAgainAt(int dpi) {
-    winlaunch::PrefixDpi at(static_cast<DWORD>(dpi));
-    if (!at.ok()) {
-        fprintf(stderr, "shellext_dpi_tests: cannot set the prefix's DPI to %d\n", dpi);
-        return 1;
-    }
-    SetEnvironmentVariableW(kRunMarker, L"1");
-    winlaunch::Process again = winlaunch::Start(GetCommandLineW());
-    if (!again) {
-        fprintf(stderr, "shellext_dpi_tests: cannot start itself again\n");
-        return 1;
-    }
-    std::optional<DWORD> code = again.WaitForExit(INFINITE);
-    return code ? static_cast<int>(*code) : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    std::optional<int> dpi = DpiArgument(argc, argv);
+    std::optional<int> dpi = win_test::DpiArgument(argc, argv);
     if (!dpi || *dpi < 48 || *dpi > 480) {
         fprintf(stderr, "usage: shellext_dpi_tests --dpi N [GoogleTest flags]\n");
         return 2;
     }
     dpiAsked = *dpi;
-    if (ScreenDpi() != dpiAsked) {
-        if (GetEnvironmentVariableW(kRunMarker, nullptr, 0) != 0) {
-            fprintf(stderr, "shellext_dpi_tests: started at %d DPI for %d\n", ScreenDpi(),
-                    dpiAsked);
-            return 1;
-        }
-        return RunAgainAt(dpiAsked);
-    }
+    if (auto code = win_test::RunAgainUnlessAt(dpiAsked, "shellext_dpi_tests", kRunMarker))
+        return *code;
     return RUN_ALL_TESTS();
 }

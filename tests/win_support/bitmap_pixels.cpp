@@ -21,4 +21,19 @@ mdlPaint::RgbImage BitmapPixels(HDC dc, HBITMAP bitmap, int width, int height) {
     return image;
 }
 
+mdlPaint::RgbImage ScreenPixels(const RECT& onScreen) {
+    const int width = onScreen.right - onScreen.left, height = onScreen.bottom - onScreen.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, width, height, screen, onScreen.left, onScreen.top, SRCCOPY);
+    SelectObject(mem, old);
+    mdlPaint::RgbImage image = BitmapPixels(mem, bmp, width, height);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return image;
+}
+
 }  // namespace win_test

@@ -11,4 +11,7 @@ namespace win_test {
 // selected into any DC while it is read.
 mdlPaint::RgbImage BitmapPixels(HDC dc, HBITMAP bitmap, int width, int height);
 
+// A rectangle of the screen as it is shown.
+mdlPaint::RgbImage ScreenPixels(const RECT& onScreen);
+
 }  // namespace win_test

@@ -11,7 +11,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,12 +19,12 @@
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
 #include "launch.h"
-#include "prefix_dpi.h"
 #include "preview/color_table.h"
 #include "preview/layout.h"
 #include "support/built_in_sheet.h"
 #include "support/same_pixels.h"
 #include "win_support/bitmap_pixels.h"
+#include "win_support/run_at_dpi.h"
 #include "win_support/viewer_test.h"
 #include "window/dpi.h"
 #include "window/frm_main.h"
@@ -38,6 +37,7 @@ using namespace frmMain;
 using mdlPaint::RgbImage;
 using test_support::Hex;
 using test_support::SamePixels;
+using win_test::ScreenDpi;
 
 constexpr UINT kWmDpiChanged = 0x02E0;
 constexpr wchar_t kRunMarker[] = L"KOLVANE_DPI_TESTS_RUN";
@@ -46,13 +46,6 @@ int dpiAsked = 0;  // --dpi
 
 // The font's character height in pixels, 8.25 pt at each DPI the tests run at.
 const std::map<int, int> kFontPixels = {{96, 11}, {120, 14}, {144, 17}, {192, 22}};
-
-int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
 
 void NothingOnLoad(HWND) {}
 
@@ -107,22 +100,6 @@ RgbImage ImageOf(HWND box) {
     RgbImage image = win_test::BitmapPixels(dc, bitmap, size.cx, size.cy);
     SelectObject(dc, bitmap);
     DeleteObject(scratch);
-    return image;
-}
-
-// A rectangle of the screen as it is shown.
-RgbImage CaptureScreen(const RECT& r) {
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    SelectObject(mem, old);
-    RgbImage image = win_test::BitmapPixels(mem, bmp, width, height);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
     return image;
 }
 
@@ -343,7 +320,8 @@ TEST_F(KolvaneExe, LaysItselfOutAtTheScreensDpi) {
     RECT strip;
     GetWindowRect(ControlOf(form, kPicName), &strip);
     testing::AssertionResult same = testing::AssertionFailure();
-    for (int i = 0; i < 100 && !(same = SamePixels(CaptureScreen(strip), want)); ++i) Sleep(20);
+    for (int i = 0; i < 100 && !(same = SamePixels(win_test::ScreenPixels(strip), want)); ++i)
+        Sleep(20);
     EXPECT_TRUE(same) << "the strip on the screen";
 
     // Each swatch in its colour, read 3 pixels in from its corners, past the border and
@@ -371,7 +349,7 @@ TEST_F(KolvaneExe, LaysItselfOutAtTheScreensDpi) {
         for (POINT p : corners) {
             RgbImage pixel;
             for (int i = 0; i < 100; ++i) {
-                pixel = CaptureScreen({p.x, p.y, p.x + 1, p.y + 1});
+                pixel = win_test::ScreenPixels({p.x, p.y, p.x + 1, p.y + 1});
                 if (pixel.At(0, 0) == RgbOf(color)) break;
                 Sleep(20);
             }
@@ -399,36 +377,11 @@ TEST_F(KolvaneExe, DeclaresPerMonitorDpiAwarenessWithFallbacks) {
     EXPECT_NE(text.find("http://schemas.microsoft.com/SMI/2005/WindowsSettings"), std::string::npos);
 }
 
-// ----- Running at the DPI asked -----
-
-std::optional<int> DpiArgument(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--dpi") return std::atoi(argv[i + 1]);
-    return std::nullopt;
-}
-
-// Starts this program again, with the same command line, while the prefix's DPI is dpi.
-int RunAgainAt(int dpi) {
-    winlaunch::PrefixDpi at(static_cast<DWORD>(dpi));
-    if (!at.ok()) {
-        fprintf(stderr, "dpi_tests: cannot set the prefix's DPI to %d\n", dpi);
-        return 1;
-    }
-    SetEnvironmentVariableW(kRunMarker, L"1");
-    winlaunch::Process again = winlaunch::Start(GetCommandLineW());
-    if (!again) {
-        fprintf(stderr, "dpi_tests: cannot start itself again\n");
-        return 1;
-    }
-    std::optional<DWORD> code = again.WaitForExit(INFINITE);
-    return code ? static_cast<int>(*code) : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    std::optional<int> dpi = DpiArgument(argc, argv);
+    std::optional<int> dpi = win_test::DpiArgument(argc, argv);
     if (!dpi || *dpi < 48) {
         fprintf(stderr, "usage: dpi_tests --dpi N [GoogleTest flags]\n");
         return 2;
@@ -438,12 +391,6 @@ int main(int argc, char** argv) {
         fprintf(stderr, "dpi_tests: runs at 96, 120, 144 or 192 DPI\n");
         return 2;
     }
-    if (ScreenDpi() != dpiAsked) {
-        if (GetEnvironmentVariableW(kRunMarker, nullptr, 0) != 0) {
-            fprintf(stderr, "dpi_tests: started at %d DPI for %d\n", ScreenDpi(), dpiAsked);
-            return 1;
-        }
-        return RunAgainAt(dpiAsked);
-    }
+    if (auto code = win_test::RunAgainUnlessAt(dpiAsked, "dpi_tests", kRunMarker)) return *code;
     return RUN_ALL_TESTS();
 }

@@ -186,17 +186,7 @@ struct Pixels {
 
 // A rectangle of the screen as it is shown.
 Pixels CaptureScreen(POINT origin, int width, int height) {
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    SelectObject(mem, old);
-    Pixels p{win_test::BitmapPixels(mem, bmp, width, height)};
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return p;
+    return {win_test::ScreenPixels({origin.x, origin.y, origin.x + width, origin.y + height})};
 }
 
 // The client area as it is on the screen.

@@ -13,8 +13,8 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "screen_bmp.h"
 #include "shellext/class_ids.h"
 
 namespace {
@@ -100,41 +100,12 @@ bool Preview(IPreviewHandler* handler, const wchar_t* file, HWND window) {
            SUCCEEDED(handler->DoPreview());
 }
 
+// The window's client area as it is on the screen.
 bool SaveBmp(const std::wstring& path, HWND window) {
     RECT client{};
     GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    const int w = client.right, h = client.bottom;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-    SelectObject(mem, old);
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h;  // bottom-up, as a BMP file stores it
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = DWORD(((w * 3 + 3) & ~3) * h);
-    std::vector<BYTE> pixels(info.biSizeImage);
-    GetDIBits(mem, bmp, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
-              DIB_RGB_COLORS);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + info.biSizeImage;
-    FILE* out = _wfopen(path.c_str(), L"wb");
-    if (!out) return false;
-    const bool ok = fwrite(&file, sizeof file, 1, out) == 1 &&
-                    fwrite(&info, sizeof info, 1, out) == 1 &&
-                    fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
-    return fclose(out) == 0 && ok;
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    return winlaunch::SaveScreenBmp(path, client);
 }
 
 void Pump(DWORD ms) {

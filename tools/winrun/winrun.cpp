@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "launch.h"
 #include "prefix_dpi.h"
+#include "screen_bmp.h"
 #include "window/control_ids.h"
 
 namespace {
@@ -27,39 +27,11 @@ namespace {
 constexpr DWORD kWindowTimeout = 30000;
 constexpr DWORD kPaintSettle = 500;
 
+// The window as it is on the screen, frame and all.
 bool SaveBmp(const std::wstring& path, HWND window) {
     RECT r;
     GetWindowRect(window, &r);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    SelectObject(mem, old);
-    int stride = (w * 3 + 3) & ~3;
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h;  // bottom-up, as a BMP file stores it
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = stride * h;
-    std::vector<BYTE> pixels(info.biSizeImage);
-    GetDIBits(mem, bmp, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + info.biSizeImage;
-    FILE* out = _wfopen(path.c_str(), L"wb");
-    if (!out) return false;
-    bool ok = fwrite(&file, sizeof file, 1, out) == 1 && fwrite(&info, sizeof info, 1, out) == 1 &&
-              fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
-    return fclose(out) == 0 && ok;
+    return winlaunch::SaveScreenBmp(path, r);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "screen_bmp.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace winlaunch {
+
+bool SaveScreenBmp(const std::wstring& path, const RECT& onScreen) {
+    const int w = onScreen.right - onScreen.left, h = onScreen.bottom - onScreen.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, onScreen.left, onScreen.top, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = h;  // bottom-up, as a BMP file stores it
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biSizeImage = DWORD(((w * 3 + 3) & ~3) * h);
+    std::vector<BYTE> pixels(info.biSizeImage);
+    GetDIBits(mem, bmp, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+              DIB_RGB_COLORS);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + info.biSizeImage;
+    FILE* out = _wfopen(path.c_str(), L"wb");
+    if (!out) return false;
+    const bool ok = fwrite(&file, sizeof file, 1, out) == 1 &&
+                    fwrite(&info, sizeof info, 1, out) == 1 &&
+                    fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+    return fclose(out) == 0 && ok;
+}
+
+}  // namespace winlaunch
