@@ -23,7 +23,7 @@
 #include "preview/layout.h"
 #include "support/built_in_sheet.h"
 #include "support/same_pixels.h"
-#include "win_support/bitmap_pixels.h"
+#include "win_support/picture_pixels.h"
 #include "win_support/run_at_dpi.h"
 #include "win_support/viewer_test.h"
 #include "window/dpi.h"
@@ -87,20 +87,6 @@ std::array<std::int16_t, 15> Name(const char* text) {
     for (std::size_t i = 0; i < codes.size() && text[i]; ++i)
         codes[i] = static_cast<unsigned char>(text[i]);
     return codes;
-}
-
-// A picture box's persistent image as RGB.
-RgbImage ImageOf(HWND box) {
-    SIZE size = toolkit::PictureSize(box);
-    HDC dc = toolkit::PictureDC(box);
-    auto bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
-    // GetDIBits wants the bitmap out of any DC; a scratch bitmap stands in meanwhile.
-    HBITMAP scratch = CreateCompatibleBitmap(dc, 1, 1);
-    SelectObject(dc, scratch);
-    RgbImage image = win_test::BitmapPixels(dc, bitmap, size.cx, size.cy);
-    SelectObject(dc, bitmap);
-    DeleteObject(scratch);
-    return image;
 }
 
 mdlPaint::Rgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
@@ -200,7 +186,8 @@ TEST_F(AtDpi, TheNameStripIsThePortableRender) {
         mdlBot::BotRecord bot;
         bot.NameCodes = Name(name);
         mdlBot::PaintBotName(bot, form);
-        EXPECT_TRUE(SamePixels(ImageOf(Strip()), StripAt(bot.NameCodes, dpiAsked))) << name;
+        EXPECT_TRUE(SamePixels(win_test::PicturePixels(Strip()), StripAt(bot.NameCodes, dpiAsked)))
+            << name;
     }
 }
 
@@ -269,7 +256,7 @@ TEST_P(MovedToAnotherDpi, LaysTheWindowOutAgainFromTheRecord) {
     EXPECT_EQ(now.top, suggested.top);
     ExpectLaidOutAt(form, to);
     ExpectEveryTextFits(form);
-    EXPECT_TRUE(SamePixels(ImageOf(Strip()), StripAt(before.NameCodes, to)));
+    EXPECT_TRUE(SamePixels(win_test::PicturePixels(Strip()), StripAt(before.NameCodes, to)));
     EXPECT_EQ(BotInfo, before);
     for (const auto& [id, look] : shown) {
         EXPECT_EQ(Text(Control(form, id)), look.first) << id;

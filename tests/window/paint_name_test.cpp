@@ -13,7 +13,7 @@
 #include "glyphs/name_render.h"
 #include "support/built_in_sheet.h"
 #include "support/same_pixels.h"
-#include "win_support/bitmap_pixels.h"
+#include "win_support/picture_pixels.h"
 #include "window/paint_name.h"
 #include "window/frm_main.h"
 #include "window/picture_box.h"
@@ -38,20 +38,6 @@ IndexedImage PatternSheet256() {
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) sheet.pixels.push_back(std::uint8_t(x * 7 + y * 13));
     return sheet;
-}
-
-// A picture box's persistent image as RGB.
-RgbImage ImageOf(HWND box) {
-    SIZE size = toolkit::PictureSize(box);
-    HDC dc = toolkit::PictureDC(box);
-    auto bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
-    // GetDIBits wants the bitmap out of any DC; a scratch bitmap stands in meanwhile.
-    HBITMAP scratch = CreateCompatibleBitmap(dc, 1, 1);
-    SelectObject(dc, scratch);
-    RgbImage image = win_test::BitmapPixels(dc, bitmap, size.cx, size.cy);
-    SelectObject(dc, bitmap);
-    DeleteObject(scratch);
-    return image;
 }
 
 // Puts the picture into the box through the same path as the built-in sheet.
@@ -86,12 +72,12 @@ SIZE OuterSize(HWND control) {
 TEST_F(PaintTest, PicGridHoldsTheBuiltInSheetFromItsCreation) {
     EXPECT_EQ(OuterSize(grid).cx, 128);
     EXPECT_EQ(OuterSize(grid).cy, 128);
-    EXPECT_TRUE(SamePixels(ImageOf(grid), mdlPaint::ToRgb(BuiltInSheet())));
+    EXPECT_TRUE(SamePixels(win_test::PicturePixels(grid), mdlPaint::ToRgb(BuiltInSheet())));
     EXPECT_FALSE(IsWindowVisible(grid));
 }
 
 TEST_F(PaintTest, TheStripIsBlackBeforeItIsPainted) {
-    EXPECT_TRUE(SamePixels(ImageOf(strip), *mdlPaint::BlackImage(240, 16)));
+    EXPECT_TRUE(SamePixels(win_test::PicturePixels(strip), *mdlPaint::BlackImage(240, 16)));
 }
 
 struct PaintCase {
@@ -112,7 +98,7 @@ TEST_P(PaintNameTest, LeavesThePortableRender) {
     if (c.patternSheet) {
         ASSERT_TRUE(SetPicture(grid, sheet));
         ASSERT_EQ(OuterSize(grid).cx, 256);
-        ASSERT_TRUE(SamePixels(ImageOf(grid), mdlPaint::ToRgb(sheet)));
+        ASSERT_TRUE(SamePixels(win_test::PicturePixels(grid), mdlPaint::ToRgb(sheet)));
     }
     if (c.stripHeight != 16)
         SetWindowPos(strip, nullptr, 0, 0, 240, c.stripHeight, SWP_NOMOVE | SWP_NOZORDER);
@@ -124,7 +110,7 @@ TEST_P(PaintNameTest, LeavesThePortableRender) {
     std::optional<RgbImage> want =
         mdlPaint::RenderName(c.codes, c.lowerBound, sheet, 240, c.stripHeight);
     ASSERT_TRUE(want);
-    EXPECT_TRUE(SamePixels(ImageOf(strip), *want));
+    EXPECT_TRUE(SamePixels(win_test::PicturePixels(strip), *want));
 }
 
 // The codes of a text's bytes, 0..255.
@@ -148,7 +134,7 @@ TEST_F(PaintTest, PaintBotNameDrawsTheRecordsNameCodes) {
     mdlBot::BotRecord bot;
     bot.NameCodes = {66, 111, 108, 116, 193, -1, 300, 160, 127, 31};
     mdlBot::PaintBotName(bot, form);
-    EXPECT_TRUE(SamePixels(ImageOf(strip),
+    EXPECT_TRUE(SamePixels(win_test::PicturePixels(strip),
                            *mdlPaint::RenderName(bot.NameCodes, 1, BuiltInSheet(), 240, 16)));
 }
 
@@ -159,7 +145,7 @@ TEST_F(PaintTest, SetPictureFromBmpRefusesWhatIsNoBmpAndLeavesTheBox) {
     bmp[28] = 24;  // bits per pixel
     EXPECT_FALSE(mdlPaint::SetPictureFromBmp(grid, bmp));
     EXPECT_EQ(OuterSize(grid).cx, 128);
-    EXPECT_TRUE(SamePixels(ImageOf(grid), mdlPaint::ToRgb(BuiltInSheet())));
+    EXPECT_TRUE(SamePixels(win_test::PicturePixels(grid), mdlPaint::ToRgb(BuiltInSheet())));
 }
 
 }  // namespace
