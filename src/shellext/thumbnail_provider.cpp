@@ -11,6 +11,7 @@
 #include "preview/thumbnail.h"
 #include "shellext/module.h"
 #include "shellext/stream_source.h"
+#include "window/dib_section.h"
 
 namespace shellext {
 namespace {
@@ -74,20 +75,9 @@ HRESULT CreateThumbnailProvider(REFIID riid, void** ppv) {
 }
 
 HBITMAP ThumbnailBitmap(const mdlPaint::RgbImage& picture) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
-        if (bitmap) DeleteObject(bitmap);
-        return nullptr;
-    }
-    mdlPaint::CopyAsBgra(picture, static_cast<std::uint8_t*>(bits));
+    std::uint32_t* pixels = nullptr;
+    HBITMAP bitmap = toolkit::MakeTopDownDib(picture.width, picture.height, pixels);
+    if (bitmap) mdlPaint::CopyAsBgra(picture, reinterpret_cast<std::uint8_t*>(pixels));
     return bitmap;
 }
 

@@ -1,4 +1,5 @@
 #include "window/picture_box.h"
+#include "window/dib_section.h"
 
 #include <cstdint>
 
@@ -33,17 +34,7 @@ SIZE ClientSize(HWND hwnd) {
 // A 32-bit DIB section: it needs no device context of the screen to be made, and a
 // picture is written straight into its pixels.
 HBITMAP MakeImage(SIZE size, std::uint32_t*& pixels) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP image = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels = image ? static_cast<std::uint32_t*>(bits) : nullptr;
-    return image;
+    return MakeTopDownDib(size.cx, size.cy, pixels);
 }
 
 // The image is made when it is first drawn into, so that a box nobody draws in costs no
