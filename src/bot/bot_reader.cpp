@@ -1,5 +1,7 @@
 #include "bot/bot_reader.h"
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace mdlBot {
@@ -14,29 +16,52 @@ bool BeginsWith(std::string_view line, std::string_view head) {
     return true;
 }
 
-// The letters that follow "wait;" in the keywords. Most wait lines are value lines
-// ("wait;impulse ..."), and this rejects them at once.
-constexpr std::string_view kKeywordLetters = "nsptqa";
+// The 8 bytes at p, as a word to compare: copied, so any byte order will do.
+std::uint64_t Word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
 
-constexpr bool KeywordLettersComplete() {
+// Every keyword text is 8 to 16 characters long, so a line begins with one when its first
+// 8 and its last 8 characters match: two word compares, overlapping when shorter than 16.
+constexpr bool KeywordLengthsFit() {
     for (const KeywordRule& k : kKeywordTable)
-        if (kKeywordLetters.find(k.text[kWaitText.size()]) == std::string_view::npos) return false;
+        if (k.text.size() < 8 || k.text.size() > 16) return false;
     return true;
 }
-static_assert(KeywordLettersComplete(), "every keyword has a listed letter after \"wait;\"");
+static_assert(KeywordLengthsFit(), "every keyword text is 8 to 16 characters long");
 
-// A byte loop: find() would call memchr for each wait line.
+bool BeginsWithKeyword(std::string_view line, std::string_view text) {
+    return line.size() >= text.size() && Word(line.data()) == Word(text.data()) &&
+           Word(line.data() + text.size() - 8) == Word(text.data() + text.size() - 8);
+}
+
+// The letters that follow "wait;" in the keywords, as bits from 'a'. Most wait lines are
+// value lines ("wait;impulse ...") and this rejects them at once.
+constexpr std::uint32_t KeywordLetters() {
+    std::uint32_t letters = 0;
+    for (const KeywordRule& k : kKeywordTable) letters |= std::uint32_t{1} << (k.text[kWaitText.size()] - 'a');
+    return letters;
+}
+
+constexpr bool KeywordLettersLowercase() {
+    for (const KeywordRule& k : kKeywordTable)
+        if (k.text[kWaitText.size()] < 'a' || k.text[kWaitText.size()] > 'z') return false;
+    return true;
+}
+static_assert(KeywordLettersLowercase(), "every keyword has a small letter after \"wait;\"");
+
 constexpr bool IsKeywordLetter(char c) {
-    for (char letter : kKeywordLetters)
-        if (c == letter) return true;
-    return false;
+    const unsigned offset = static_cast<unsigned char>(c) - unsigned{'a'};
+    return offset < 26 && (KeywordLetters() >> offset & 1) != 0;
 }
 
 const KeywordRule* MatchKeyword(std::string_view line) {
     const std::size_t letter = kWaitText.size();
     if (line.size() <= letter || !IsKeywordLetter(line[letter])) return nullptr;
     for (const KeywordRule& k : kKeywordTable)
-        if (k.text[letter] == line[letter] && BeginsWith(line, k.text)) return &k;
+        if (k.text[letter] == line[letter] && BeginsWithKeyword(line, k.text)) return &k;
     return nullptr;
 }
 
@@ -62,6 +87,19 @@ struct Decoded {
 // at most one trailing space, rounded half to even on its exact decimal value. Any other
 // text is not numeric and carries 32. Works on texts of any length without overflow.
 Decoded NumberValue(std::string_view text) {
+    // Most number texts are a sign or none and at most four digits, whose value always
+    // fits: read at once.
+    if (const std::size_t signs = !text.empty() && (text[0] == '-' || text[0] == '+');
+        text.size() > signs && text.size() - signs <= 4) {
+        int value = 0;
+        bool digits = true;
+        for (std::size_t i = signs; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+            digits &= digit <= 9;
+            value = value * 10 + static_cast<int>(digit);
+        }
+        if (digits) return {ValueForm::Number, static_cast<std::int16_t>(text[0] == '-' ? -value : value)};
+    }
     if (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     std::size_t i = 0;
     bool negative = false;

@@ -197,3 +197,20 @@ TEST(NextWaitLine, ReturnsTheLastLineWhenNoWaitLineFollows) {
 }
 
 }  // namespace
+
+// Every character of a keyword counts: the keyword with anything after it is that
+// keyword; with one character changed, or its last one missing, it is no keyword.
+TEST(KeywordOf, EveryCharacterOfTheKeywordCounts) {
+    for (const mdlBot::KeywordRule& k : mdlBot::kKeywordTable) {
+        const std::string text(k.text);
+        const mdlBot::Setting setting = mdlBot::SettingOf(k);
+        EXPECT_EQ(mdlBot::KeywordOf(text), setting) << text;
+        EXPECT_EQ(mdlBot::KeywordOf(text + " 7 anything"), setting) << text;
+        EXPECT_EQ(mdlBot::KeywordOf(text.substr(0, text.size() - 1)), std::nullopt) << text;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            std::string changed = text + "=";
+            changed[i] ^= 0x20;  // another letter's case, or another sign
+            EXPECT_EQ(mdlBot::KeywordOf(changed), std::nullopt) << changed;
+        }
+    }
+}
