@@ -107,7 +107,10 @@ inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
     bool found = false;
     while (std::optional<WholeLine> line = WholeLineTo(carriageReturns.Next(), chunkEnd)) {
         ++lines;
-        if (std::string_view(start, line->end - start).starts_with(head)) {
+        // The first byte alone turns most lines away (an empty line's is its carriage
+        // return), and keeps the compare off the way through the loop.
+        if ((head.empty() || *start == head[0]) &&
+            std::string_view(start, line->end - start).starts_with(head)) {
             LendLine(file, start, *line);
             found = true;
             break;

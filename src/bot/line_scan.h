@@ -29,7 +29,7 @@ public:
 
     // The next carriage return, or end when none is left.
     const char* Next() {
-        while (mask_ == 0) {
+        while (mask_ == 0) [[unlikely]] {
             if (size_ - block_ <= kBlock) return begin_ + size_;
             block_ += kBlock;
             mask_ = MaskAt(block_);
@@ -96,7 +96,8 @@ struct WholeLine {
 inline std::optional<WholeLine> WholeLineTo(const char* cr, const char* bufferEnd) {
     if (cr == bufferEnd) return std::nullopt;
     const char* next = cr + 1;
-    if (next != bufferEnd && *next == '\n') ++next;
+    // Bot files end their lines in CR LF.
+    if (next != bufferEnd && *next == '\n') [[likely]] ++next;
     if (next == bufferEnd) return std::nullopt;
     return WholeLine{cr, next};
 }
