@@ -1,5 +1,6 @@
 #include "bot/bot_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -145,9 +146,12 @@ inline Decoded DecodeLine(std::string_view line) {
     // that text, it is the line from its 14th character on, taken here as a view: no copy on
     // the reader's hot path.
     std::string_view number = line.substr(kImpulseText.size());
-    // A byte loop: the number is a few characters long, and find() would call memchr.
+    // A number is a few characters long: a byte loop finds its end, where find() would call
+    // memchr. Past those few, in a long line, memchr is the faster.
+    constexpr std::size_t kFew = 8;
     std::size_t length = 0;
-    while (length < number.size() && number[length] != ' ') ++length;
+    while (length < number.size() && length < kFew && number[length] != ' ') ++length;
+    if (length == kFew) length = std::min(number.find(' ', kFew), number.size());
     if (length < number.size()) number = number.substr(0, length + 1);
     if (number.size() > kMaxNumberText) return {ValueForm::TooLong};
     return NumberValue(number);
