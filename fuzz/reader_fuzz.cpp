@@ -38,14 +38,38 @@ struct PieceSource : mdlBot::ByteSource {
     std::size_t count = 0;
 };
 
-// The text as a bot file, read in whole chunks or in pieces.
-std::unique_ptr<mdlBot::BotFile> OpenText(std::string_view text, bool inPieces) {
-    return inPieces ? std::make_unique<mdlBot::BotFile>(std::make_unique<PieceSource>(text))
-                    : mdlBot::BotFileFromText(text);
+// Gives the text as a file in memory does: as much as is asked for, in whole chunks.
+struct WholeSource : mdlBot::ByteSource {
+    explicit WholeSource(std::string_view t) : text(t) {}
+    std::size_t Read(char* buf, std::size_t size) override {
+        std::size_t n = std::min(size, text.size());
+        std::memcpy(buf, text.data(), n);
+        text.remove_prefix(n);
+        return n;
+    }
+    std::string_view text;
+};
+
+// Every pass reads through one of two bot files, each started over on the next text with
+// its buffers: a new file would make and free them (about 96 KiB) in each of the seven or
+// fourteen passes of an input, and AddressSanitizer fills, poisons and quarantines every
+// block. The file's own source is set to the text and handed back, so that nothing at all
+// is allocated for a pass.
+template <typename Source>
+mdlBot::BotFile& Restarted(std::string_view text) {
+    static mdlBot::BotFile file(std::make_unique<Source>(std::string_view{}));
+    static_cast<Source&>(*file.source) = Source(text);
+    mdlBot::RestartBotFile(file, std::move(file.source));
+    return file;
+}
+
+// The text as a bot file, read in whole chunks or in pieces; valid until the next one.
+mdlBot::BotFile& OpenText(std::string_view text, bool inPieces) {
+    return inPieces ? Restarted<PieceSource>(text) : Restarted<WholeSource>(text);
 }
 
 BotRecord Read(std::string_view text, BotRecord start, bool inPieces) {
-    mdlBot::ReadBotStream(start, *OpenText(text, inPieces));
+    mdlBot::ReadBotStream(start, OpenText(text, inPieces));
     return start;
 }
 
@@ -131,8 +155,7 @@ std::vector<std::string_view> SlowLines(std::string_view text) {
 
 void CheckLines(std::string_view text, const std::vector<std::string_view>& expected,
                 bool inPieces) {
-    std::unique_ptr<mdlBot::BotFile> opened = OpenText(text, inPieces);
-    mdlBot::BotFile& file = *opened;
+    mdlBot::BotFile& file = OpenText(text, inPieces);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         FUZZ_CHECK(mdlBot::ReadLine(file));
         const std::string_view whole = expected[i];
@@ -151,8 +174,7 @@ void CheckLines(std::string_view text, const std::vector<std::string_view>& expe
 void CheckWaitLines(std::string_view text, const std::vector<std::string_view>& expected,
                     bool inPieces) {
     constexpr std::string_view kWait = "wait;";
-    std::unique_ptr<mdlBot::BotFile> opened = OpenText(text, inPieces);
-    mdlBot::BotFile& file = *opened;
+    mdlBot::BotFile& file = OpenText(text, inPieces);
     std::size_t read = 0;  // lines read so far
     for (std::size_t step = 0; read < expected.size(); ++step) {
         std::size_t line = read;
@@ -181,7 +203,7 @@ void CheckFile(std::string_view text) {
     // botinfo --check reads through the observing pass: it must leave the same record.
     BotRecord observed;
     mdlBot::ReadObserver observer;
-    mdlBot::ReadBotStream(observed, *mdlBot::BotFileFromText(text), &observer);
+    mdlBot::ReadBotStream(observed, OpenText(text, false), &observer);
     FUZZ_CHECK(observed == bot);
     CheckOnlyWrites(bot, text);
     const std::vector<std::string_view> lines = SlowLines(text);
