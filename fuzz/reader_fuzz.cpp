@@ -3,6 +3,7 @@
 // uneven pieces must give the same record, and the lines must be the file's bytes split at
 // its line breaks, also where the reader passes over lines in bulk.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -88,11 +89,17 @@ bool AllZero(const Codes& codes) {
 }
 
 // Every 16-bit field of the record, in order.
-std::vector<std::int16_t> Fields(const BotRecord& b) {
-    std::vector<std::int16_t> f(b.NameCodes.begin(), b.NameCodes.end());
-    f.insert(f.end(), {b.Shirt, b.Pants, b.TeamShirt, b.TeamPants, b.Skill, b.SkillSet, b.Skin,
-                       b.SkinSet, b.QWSkinSet});
-    f.insert(f.end(), b.QWSkinCodes.begin(), b.QWSkinCodes.end());
+constexpr std::size_t kFieldCount = mdlBot::kNameLength + 9 + mdlBot::kQWSkinLength;
+using FieldValues = std::array<std::int16_t, kFieldCount>;
+
+FieldValues Fields(const BotRecord& b) {
+    const std::array single = {b.Shirt, b.Pants, b.TeamShirt, b.TeamPants, b.Skill, b.SkillSet,
+                               b.Skin, b.SkinSet, b.QWSkinSet};
+    static_assert(mdlBot::kNameLength + single.size() + mdlBot::kQWSkinLength == kFieldCount);
+    FieldValues f;
+    auto at = std::copy(b.NameCodes.begin(), b.NameCodes.end(), f.begin());
+    at = std::copy(single.begin(), single.end(), at);
+    std::copy(b.QWSkinCodes.begin(), b.QWSkinCodes.end(), at);
     return f;
 }
 
@@ -130,15 +137,16 @@ void CheckOnlyWrites(const BotRecord& fromCleared, std::string_view text) {
     filled.SkillSet = filled.SkinSet = filled.QWSkinSet = 1;  // no reading sets a flag to 1
     const BotRecord fromFilled = Read(text, filled, false);
 
-    const std::vector<std::int16_t> defaults = Fields(BotRecord{}), start = Fields(filled),
-                                    cleared = Fields(fromCleared), after = Fields(fromFilled);
+    const FieldValues defaults = Fields(BotRecord{}), start = Fields(filled),
+                      cleared = Fields(fromCleared), after = Fields(fromFilled);
     for (std::size_t i = 0; i < after.size(); ++i)
         FUZZ_CHECK(after[i] == cleared[i] || (after[i] == start[i] && cleared[i] == defaults[i]));
 }
 
 // The file's lines by the rule: a line ends at CR or CR LF; LF alone belongs to the line.
-std::vector<std::string_view> SlowLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// Into lines, which keeps its room from text to text.
+void SlowLines(std::string_view text, std::vector<std::string_view>& lines) {
+    lines.clear();
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t cr = text.find('\r', start);
@@ -150,7 +158,6 @@ std::vector<std::string_view> SlowLines(std::string_view text) {
         start = cr + 1;
         if (start < text.size() && text[start] == '\n') ++start;
     }
-    return lines;
 }
 
 void CheckLines(std::string_view text, const std::vector<std::string_view>& expected,
@@ -206,7 +213,8 @@ void CheckFile(std::string_view text) {
     mdlBot::ReadBotStream(observed, OpenText(text, false), &observer);
     FUZZ_CHECK(observed == bot);
     CheckOnlyWrites(bot, text);
-    const std::vector<std::string_view> lines = SlowLines(text);
+    static std::vector<std::string_view> lines;  // its room is kept from input to input
+    SlowLines(text, lines);
     CheckLines(text, lines, false);
     CheckLines(text, lines, true);
     // In whole chunks or in pieces as the text's length says: across inputs both come up,
@@ -230,7 +238,8 @@ extern "C" const char* __asan_default_options() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckFile(text);
-    const std::string expanded = Expand(text);
+    static std::string expanded;  // its room is kept from input to input
+    ExpandInto(text, expanded);
     if (expanded != text) CheckFile(expanded);
     return 0;
 }
