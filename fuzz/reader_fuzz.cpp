@@ -224,11 +224,10 @@ void CheckFile(std::string_view text) {
 
 }  // namespace
 
-// Every pass of an input makes a bot file with its fixed buffers (96 KiB), and AddressSanitizer
-// keeps each freed block out of use for a while, to catch a use after free. With its usual
-// quarantine of 256 MiB those blocks cycle through cold memory that must be mapped and
-// cleared again, which took most of the time of a short input. 16 MiB still holds what the
-// last ten inputs or more gave back.
+// AddressSanitizer keeps each freed block out of use for a while, to catch a use after free.
+// The passes allocate nothing, and what goes through the quarantine is mostly
+// libFuzzer's copy of each input: 16 MiB holds what the last thousands of inputs gave back,
+// runs as fast as the usual 256 MiB, and keeps the fuzzer at about 80 MiB instead of 290.
 extern "C" const char* __asan_default_options() {
     return "quarantine_size_mb=16";
 }
