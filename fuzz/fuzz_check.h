@@ -24,16 +24,20 @@
 // makes each pass over a long text slower. A carriage return is not repeated: long lines are what
 // matters, and thousands of empty lines would only slow the fuzzer down. The text is made
 // in one block of under 128 KiB, which AddressSanitizer hands out without mapping memory.
-inline std::string Expand(std::string_view input) {
+// Into text, which keeps its room: for a caller that expands every input.
+inline void ExpandInto(std::string_view input, std::string& text) {
     constexpr std::size_t kMaxExpanded = 68 * 1024;
-    if (input.find('\xFF') == std::string_view::npos) return std::string(input);
-    std::string text;
+    if (input.find('\xFF') == std::string_view::npos) {
+        text.assign(input);
+        return;
+    }
+    text.clear();
     text.reserve(kMaxExpanded + input.size());
     for (;;) {
         std::size_t mark = input.find('\xFF');
         if (mark == std::string_view::npos || mark + 2 >= input.size() || text.size() >= kMaxExpanded) {
             text += input;
-            return text;
+            return;
         }
         text += input.substr(0, mark);
         char c = input[mark + 2];
@@ -41,4 +45,10 @@ inline std::string Expand(std::string_view input) {
         text.append(std::min(run, kMaxExpanded - std::min(kMaxExpanded, text.size())), c);
         input.remove_prefix(mark + 3);
     }
+}
+
+inline std::string Expand(std::string_view input) {
+    std::string text;
+    ExpandInto(input, text);
+    return text;
 }

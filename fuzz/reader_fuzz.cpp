@@ -3,6 +3,7 @@
 // uneven pieces must give the same record, and the lines must be the file's bytes split at
 // its line breaks, also where the reader passes over lines in bulk.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,14 +39,38 @@ struct PieceSource : mdlBot::ByteSource {
     std::size_t count = 0;
 };
 
-// The text as a bot file, read in whole chunks or in pieces.
-std::unique_ptr<mdlBot::BotFile> OpenText(std::string_view text, bool inPieces) {
-    return inPieces ? std::make_unique<mdlBot::BotFile>(std::make_unique<PieceSource>(text))
-                    : mdlBot::BotFileFromText(text);
+// Gives the text as a file in memory does: as much as is asked for, in whole chunks.
+struct WholeSource : mdlBot::ByteSource {
+    explicit WholeSource(std::string_view t) : text(t) {}
+    std::size_t Read(char* buf, std::size_t size) override {
+        std::size_t n = std::min(size, text.size());
+        std::memcpy(buf, text.data(), n);
+        text.remove_prefix(n);
+        return n;
+    }
+    std::string_view text;
+};
+
+// Every pass reads through one of two bot files, each started over on the next text with
+// its buffers: a new file would make and free them (about 96 KiB) in each of the seven or
+// fourteen passes of an input, and AddressSanitizer fills, poisons and quarantines every
+// block. The file's own source is set to the text and handed back, so that nothing at all
+// is allocated for a pass.
+template <typename Source>
+mdlBot::BotFile& Restarted(std::string_view text) {
+    static mdlBot::BotFile file(std::make_unique<Source>(std::string_view{}));
+    static_cast<Source&>(*file.source) = Source(text);
+    mdlBot::RestartBotFile(file, std::move(file.source));
+    return file;
+}
+
+// The text as a bot file, read in whole chunks or in pieces; valid until the next one.
+mdlBot::BotFile& OpenText(std::string_view text, bool inPieces) {
+    return inPieces ? Restarted<PieceSource>(text) : Restarted<WholeSource>(text);
 }
 
 BotRecord Read(std::string_view text, BotRecord start, bool inPieces) {
-    mdlBot::ReadBotStream(start, *OpenText(text, inPieces));
+    mdlBot::ReadBotStream(start, OpenText(text, inPieces));
     return start;
 }
 
@@ -64,11 +89,17 @@ bool AllZero(const Codes& codes) {
 }
 
 // Every 16-bit field of the record, in order.
-std::vector<std::int16_t> Fields(const BotRecord& b) {
-    std::vector<std::int16_t> f(b.NameCodes.begin(), b.NameCodes.end());
-    f.insert(f.end(), {b.Shirt, b.Pants, b.TeamShirt, b.TeamPants, b.Skill, b.SkillSet, b.Skin,
-                       b.SkinSet, b.QWSkinSet});
-    f.insert(f.end(), b.QWSkinCodes.begin(), b.QWSkinCodes.end());
+constexpr std::size_t kFieldCount = mdlBot::kNameLength + 9 + mdlBot::kQWSkinLength;
+using FieldValues = std::array<std::int16_t, kFieldCount>;
+
+FieldValues Fields(const BotRecord& b) {
+    const std::array single = {b.Shirt, b.Pants, b.TeamShirt, b.TeamPants, b.Skill, b.SkillSet,
+                               b.Skin, b.SkinSet, b.QWSkinSet};
+    static_assert(mdlBot::kNameLength + single.size() + mdlBot::kQWSkinLength == kFieldCount);
+    FieldValues f;
+    auto at = std::copy(b.NameCodes.begin(), b.NameCodes.end(), f.begin());
+    at = std::copy(single.begin(), single.end(), at);
+    std::copy(b.QWSkinCodes.begin(), b.QWSkinCodes.end(), at);
     return f;
 }
 
@@ -106,15 +137,16 @@ void CheckOnlyWrites(const BotRecord& fromCleared, std::string_view text) {
     filled.SkillSet = filled.SkinSet = filled.QWSkinSet = 1;  // no reading sets a flag to 1
     const BotRecord fromFilled = Read(text, filled, false);
 
-    const std::vector<std::int16_t> defaults = Fields(BotRecord{}), start = Fields(filled),
-                                    cleared = Fields(fromCleared), after = Fields(fromFilled);
+    const FieldValues defaults = Fields(BotRecord{}), start = Fields(filled),
+                      cleared = Fields(fromCleared), after = Fields(fromFilled);
     for (std::size_t i = 0; i < after.size(); ++i)
         FUZZ_CHECK(after[i] == cleared[i] || (after[i] == start[i] && cleared[i] == defaults[i]));
 }
 
 // The file's lines by the rule: a line ends at CR or CR LF; LF alone belongs to the line.
-std::vector<std::string_view> SlowLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// Into lines, which keeps its room from text to text.
+void SlowLines(std::string_view text, std::vector<std::string_view>& lines) {
+    lines.clear();
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t cr = text.find('\r', start);
@@ -126,13 +158,11 @@ std::vector<std::string_view> SlowLines(std::string_view text) {
         start = cr + 1;
         if (start < text.size() && text[start] == '\n') ++start;
     }
-    return lines;
 }
 
 void CheckLines(std::string_view text, const std::vector<std::string_view>& expected,
                 bool inPieces) {
-    std::unique_ptr<mdlBot::BotFile> opened = OpenText(text, inPieces);
-    mdlBot::BotFile& file = *opened;
+    mdlBot::BotFile& file = OpenText(text, inPieces);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         FUZZ_CHECK(mdlBot::ReadLine(file));
         const std::string_view whole = expected[i];
@@ -151,8 +181,7 @@ void CheckLines(std::string_view text, const std::vector<std::string_view>& expe
 void CheckWaitLines(std::string_view text, const std::vector<std::string_view>& expected,
                     bool inPieces) {
     constexpr std::string_view kWait = "wait;";
-    std::unique_ptr<mdlBot::BotFile> opened = OpenText(text, inPieces);
-    mdlBot::BotFile& file = *opened;
+    mdlBot::BotFile& file = OpenText(text, inPieces);
     std::size_t read = 0;  // lines read so far
     for (std::size_t step = 0; read < expected.size(); ++step) {
         std::size_t line = read;
@@ -181,10 +210,11 @@ void CheckFile(std::string_view text) {
     // botinfo --check reads through the observing pass: it must leave the same record.
     BotRecord observed;
     mdlBot::ReadObserver observer;
-    mdlBot::ReadBotStream(observed, *mdlBot::BotFileFromText(text), &observer);
+    mdlBot::ReadBotStream(observed, OpenText(text, false), &observer);
     FUZZ_CHECK(observed == bot);
     CheckOnlyWrites(bot, text);
-    const std::vector<std::string_view> lines = SlowLines(text);
+    static std::vector<std::string_view> lines;  // its room is kept from input to input
+    SlowLines(text, lines);
     CheckLines(text, lines, false);
     CheckLines(text, lines, true);
     // In whole chunks or in pieces as the text's length says: across inputs both come up,
@@ -194,11 +224,10 @@ void CheckFile(std::string_view text) {
 
 }  // namespace
 
-// Every pass of an input makes a bot file with its fixed buffers (96 KiB), and AddressSanitizer
-// keeps each freed block out of use for a while, to catch a use after free. With its usual
-// quarantine of 256 MiB those blocks cycle through cold memory that must be mapped and
-// cleared again, which took most of the time of a short input. 16 MiB still holds what the
-// last ten inputs or more gave back.
+// AddressSanitizer keeps each freed block out of use for a while, to catch a use after free.
+// The passes allocate nothing, and what goes through the quarantine is mostly
+// libFuzzer's copy of each input: 16 MiB holds what the last thousands of inputs gave back,
+// runs as fast as the usual 256 MiB, and keeps the fuzzer at about 80 MiB instead of 290.
 extern "C" const char* __asan_default_options() {
     return "quarantine_size_mb=16";
 }
@@ -208,7 +237,8 @@ extern "C" const char* __asan_default_options() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckFile(text);
-    const std::string expanded = Expand(text);
+    static std::string expanded;  // its room is kept from input to input
+    ExpandInto(text, expanded);
     if (expanded != text) CheckFile(expanded);
     return 0;
 }

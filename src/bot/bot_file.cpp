@@ -96,9 +96,14 @@ std::FILE* OpenPlainFile(const std::string& path) {
 }  // namespace
 
 BotFile::BotFile(std::unique_ptr<ByteSource> src)
+    : BotFile(std::move(src), std::unique_ptr<char[]>(new char[kReadChunk]),
+              std::unique_ptr<char[]>(new char[kMaxKeptLine])) {}
+
+BotFile::BotFile(std::unique_ptr<ByteSource> src, std::unique_ptr<char[]> chunkBuffer,
+                 std::unique_ptr<char[]> lineBuffer)
     : source(std::move(src)),
-      chunk(new char[kReadChunk]),
-      line(new char[kMaxKeptLine]),
+      chunk(std::move(chunkBuffer)),
+      line(std::move(lineBuffer)),
       text(line.get()) {}
 
 std::unique_ptr<BotFile> OpenBotFile(const std::string& path) {
@@ -112,6 +117,12 @@ std::unique_ptr<BotFile> OpenBotFile(const std::string& path) {
 
 std::unique_ptr<BotFile> BotFileFromText(std::string_view text) {
     return std::make_unique<BotFile>(std::make_unique<TextSource>(text));
+}
+
+// Every field but the buffers comes from a new file's own initialisers, so that none is
+// left over from the last file, whatever fields the file gains.
+void RestartBotFile(BotFile& file, std::unique_ptr<ByteSource> source) {
+    file = BotFile(std::move(source), std::move(file.chunk), std::move(file.line));
 }
 
 std::string_view Ahead(const BotFile& file) {

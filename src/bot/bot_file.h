@@ -46,6 +46,12 @@ struct BotFile {
     bool countLineFeeds = false;
     long long editorLine = 0;  // the editor's number of the line the current line begins on
     long long lineFeeds = 0;   // line feeds in the current line, counted with countLineFeeds
+
+private:
+    // A new file on buffers made before: what RestartBotFile starts a file over with.
+    friend void RestartBotFile(BotFile& file, std::unique_ptr<ByteSource> source);
+    BotFile(std::unique_ptr<ByteSource> source, std::unique_ptr<char[]> chunk,
+            std::unique_ptr<char[]> line);
 };
 
 // Opens path for reading; nullptr when it cannot be opened (a folder, a path holding a NUL).
@@ -54,6 +60,11 @@ std::unique_ptr<BotFile> OpenBotFile(const std::string& path);
 
 // A bot file over bytes in memory (they must outlive the file), for tests and tools.
 std::unique_ptr<BotFile> BotFileFromText(std::string_view text);
+
+// Starts file over on source, as a new BotFile on it would begin, but with the buffers it
+// has: for a caller that reads many files one after another and would otherwise make and
+// free the buffers (about 96 KiB) for each. The old source is let go.
+void RestartBotFile(BotFile& file, std::unique_ptr<ByteSource> source);
 
 // The bytes read from the source and not yet taken as lines: at the start of a file after
 // AtEnd, its first bytes (up to kReadChunk).

@@ -168,6 +168,63 @@ TEST(ReadLine, CountsEditorLinesWhenAsked) {
     }
 }
 
+// Each line of a file as a walk through it shows it: the kept text and how the file
+// numbers and ends it.
+struct WalkedLine {
+    std::string text;
+    bool cut;
+    long long number;
+    long long editorLine;
+    bool atEnd;
+    bool operator==(const WalkedLine&) const = default;
+};
+
+std::vector<WalkedLine> Walk(mdlBot::BotFile& file) {
+    std::vector<WalkedLine> lines;
+    while (mdlBot::ReadLine(file))
+        lines.push_back({std::string(mdlBot::CurrentLine(file)), file.lineCut, file.lineNumber,
+                         file.editorLine, mdlBot::AtEnd(file)});
+    return lines;
+}
+
+// A file started over on new bytes reads them as a new file does, however the last file
+// was left: with bytes of its chunk unread, with a cut line gathered across reads, or read
+// to its end while counting line feeds. Any field kept from before would show in the walk.
+TEST(RestartBotFile, ReadsLikeANewFile) {
+    const std::string longLine(mdlBot::kMaxKeptLine + 5, 'x');
+    struct Before {
+        const char* name;
+        std::string text;
+        bool countLineFeeds;
+        int linesRead;  // -1: to the end
+    };
+    const Before befores[] = {
+        {"unread_bytes_in_the_chunk", "wait;a\r\nleft\r\nover", false, 1},
+        {"cut_line_gathered", longLine + "\r\nafter\r\n", false, 1},
+        {"read_to_its_end_counting_line_feeds", "a\nb\r\nc\n\n", true, -1},
+    };
+    for (const Before& before : befores) {
+        for (std::string_view text : {"one\ntwo\r\nthree", ""}) {
+            SCOPED_TRACE(std::string(before.name) + (text.empty() ? ", then empty" : ""));
+            mdlBot::BotFile file(std::make_unique<SmallReads>(before.text));
+            file.countLineFeeds = before.countLineFeeds;
+            for (int i = 0; before.linesRead < 0 || i < before.linesRead; ++i)
+                if (!mdlBot::ReadLine(file)) break;
+            const char* chunk = file.chunk.get();
+
+            mdlBot::RestartBotFile(file, std::make_unique<SmallReads>(text));
+            EXPECT_EQ(file.chunk.get(), chunk);  // the buffers are kept
+            EXPECT_EQ(mdlBot::Ahead(file), "");
+            EXPECT_EQ(mdlBot::CurrentLine(file), "");
+            EXPECT_FALSE(file.lineCut);
+            EXPECT_FALSE(file.countLineFeeds);
+            mdlBot::BotFile fresh(std::make_unique<SmallReads>(text));
+            EXPECT_EQ(mdlBot::AtEnd(file), mdlBot::AtEnd(fresh));
+            EXPECT_EQ(Walk(file), Walk(fresh));
+        }
+    }
+}
+
 TEST(ReadBotStream, NumberTextJustOverTheLimitHasNoValue) {
     // 32,767 digits fit; 32,768 do not, and then the working value (14 from the shirt) stays.
     std::string fits = "wait;impulse " + std::string(32766, '0') + "7";
