@@ -15,6 +15,7 @@
 #include <string>
 
 #include "explorer.h"
+#include "message_pump.h"
 #include "pane_host.h"
 #include "registered.h"
 #include "shellext/class_ids.h"
@@ -58,7 +59,7 @@ TEST(PaneAtDpi, IsTheWindowAtThatDpi) {
         const RECT rect{0, 0, width, height};
         ASSERT_HRESULT_SUCCEEDED(handler->SetWindow(host, &rect));
         ASSERT_EQ(handler->DoPreview(), S_OK);
-        Pump(200);
+        winlaunch::PumpMessages(200);
         HWND pane = FindWindowExW(host, nullptr, L"kolvane.PreviewPane", nullptr);
         ASSERT_TRUE(pane);
         EXPECT_EQ(toolkit::WindowDpi(pane), dpiAsked);

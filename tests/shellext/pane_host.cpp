@@ -50,18 +50,6 @@ HWND MakeHost(int x, int y, int width, int height) {
     return host;
 }
 
-void Pump(DWORD ms) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount() - start < ms);
-}
-
 STDMETHODIMP Frame::QueryInterface(REFIID riid, void** ppv) {
     if (riid == __uuidof(IUnknown) || riid == __uuidof(IPreviewHandlerFrame)) {
         *ppv = static_cast<IPreviewHandlerFrame*>(this);

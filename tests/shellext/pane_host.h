@@ -19,9 +19,6 @@ namespace explorer {
 // A visible top-level window without a frame, in front, of its own background colour.
 HWND MakeHost(int x, int y, int width, int height);
 
-// Runs this thread's messages for ms milliseconds.
-void Pump(DWORD ms);
-
 // The host's part of the conversation: it keeps every key it is handed and answers each
 // with `answer`. The test owns it; refs only tells who holds it.
 class Frame final : public IPreviewHandlerFrame {

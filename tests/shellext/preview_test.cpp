@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "explorer.h"
+#include "message_pump.h"
 #include "pane_host.h"
 #include "preview/color_table.h"
 #include "registered.h"
@@ -82,7 +83,7 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(visuals->SetTextColor(kPaneText));
         ASSERT_HRESULT_SUCCEEDED(handler_->SetWindow(host_, &rect));
         ASSERT_EQ(handler_->DoPreview(), S_OK);
-        Pump(150);
+        winlaunch::PumpMessages(150);
     }
 
     // The host's child window that is the pane; null when there is none.
@@ -176,7 +177,7 @@ TEST_F(PreviewHandler, EveryKindOfColourAndBadFiles) {
         EXPECT_FALSE(GetWindow(host_, GW_CHILD));
         Initialize(bad);
         ASSERT_EQ(handler_->DoPreview(), S_OK);
-        Pump(150);
+        winlaunch::PumpMessages(150);
         shot = Capture(Pane());
         ExpectStrip(shot, origin, RecordOf(bad), kDpi);
         for (int id : {frmMain::kLblShirtColor, frmMain::kLblPantsColor,
@@ -190,7 +191,7 @@ TEST_F(PreviewHandler, SetRectAndSetWindowMoveThePane) {
     HWND pane = Pane();
     const RECT moved{60, 70, 500, 330};
     ASSERT_EQ(handler_->SetRect(&moved), S_OK);
-    Pump(150);
+    winlaunch::PumpMessages(150);
     EXPECT_EQ(Pane(), pane) << "the same pane, moved";
     const RECT place = PlaceOf(pane);
     EXPECT_EQ(place.left, moved.left);
@@ -202,7 +203,7 @@ TEST_F(PreviewHandler, SetRectAndSetWindowMoveThePane) {
     // Smaller than the window's area: shown from its top-left corner.
     const RECT small{5, 5, 205, 55};
     ASSERT_EQ(handler_->SetRect(&small), S_OK);
-    Pump(150);
+    winlaunch::PumpMessages(150);
     const RgbImage shot = Capture(pane);
     EXPECT_EQ(shot.width, 200);
     EXPECT_EQ(Origin(small, kDpi).x, 0);
@@ -211,7 +212,7 @@ TEST_F(PreviewHandler, SetRectAndSetWindowMoveThePane) {
     HWND other = MakeHost(600, 40, 400, 300);
     const RECT there{0, 0, 400, 300};
     ASSERT_EQ(handler_->SetWindow(other, &there), S_OK);
-    Pump(150);
+    winlaunch::PumpMessages(150);
     EXPECT_EQ(GetParent(pane), other);
     EXPECT_FALSE(GetWindow(host_, GW_CHILD));
     ExpectStrip(Capture(pane), Origin(there, kDpi), RecordOf(Bolt()), kDpi);
@@ -235,7 +236,7 @@ TEST_F(PreviewHandler, UnloadDestroysThePaneAndLetsTheStreamGo) {
     // Initialized anew, it shows the new file.
     Initialize(kColours);
     ASSERT_EQ(handler_->DoPreview(), S_OK);
-    Pump(150);
+    winlaunch::PumpMessages(150);
     ASSERT_TRUE(Pane());
     ExpectSwatch(Capture(Pane()), Origin(RECT{0, 0, 400, 200}, kDpi), frmMain::kLblShirtColor,
                  TableColor(0), kDpi);
@@ -259,7 +260,7 @@ TEST_F(PreviewHandler, ClicksAndKeysDoNotCloseIt) {
         clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
         clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
         SendInput(2, clicks, sizeof(INPUT));
-        Pump(100);
+        winlaunch::PumpMessages(100);
     }
     EXPECT_EQ(GetFocus(), pane) << "a click puts the focus on the pane";
     for (WORD vk : {WORD('A'), WORD(VK_ESCAPE), WORD(VK_RETURN), WORD(VK_SPACE)}) {
@@ -268,7 +269,7 @@ TEST_F(PreviewHandler, ClicksAndKeysDoNotCloseIt) {
         keys[0].ki.wVk = keys[1].ki.wVk = vk;
         keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(2, keys, sizeof(INPUT));
-        Pump(100);
+        winlaunch::PumpMessages(100);
     }
     EXPECT_TRUE(IsWindow(pane));
     EXPECT_EQ(Pane(), pane);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "screen_bmp.h"
+
 namespace win_test {
 
 mdlPaint::RgbImage BitmapPixels(HDC dc, HBITMAP bitmap, int width, int height) {
@@ -23,16 +25,11 @@ mdlPaint::RgbImage BitmapPixels(HDC dc, HBITMAP bitmap, int width, int height) {
 
 mdlPaint::RgbImage ScreenPixels(const RECT& onScreen) {
     const int width = onScreen.right - onScreen.left, height = onScreen.bottom - onScreen.top;
+    HBITMAP bmp = winlaunch::CopyOfScreen(onScreen);
     HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, width, height, screen, onScreen.left, onScreen.top, SRCCOPY);
-    SelectObject(mem, old);
-    mdlPaint::RgbImage image = BitmapPixels(mem, bmp, width, height);
-    DeleteObject(bmp);
-    DeleteDC(mem);
+    mdlPaint::RgbImage image = BitmapPixels(screen, bmp, width, height);
     ReleaseDC(nullptr, screen);
+    DeleteObject(bmp);
     return image;
 }
 

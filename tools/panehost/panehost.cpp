@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "message_pump.h"
 #include "screen_bmp.h"
 #include "shellext/class_ids.h"
 
@@ -108,18 +109,6 @@ bool SaveBmp(const std::wstring& path, HWND window) {
     return winlaunch::SaveScreenBmp(path, client);
 }
 
-void Pump(DWORD ms) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    } while (GetTickCount() - start < ms);
-}
-
 // Per-monitor DPI awareness, version 2, as Explorer has it; looked up, as Windows 7 lacks it.
 void AwareOfDpiAsExplorerIs() {
     using SetContext = BOOL(WINAPI*)(HANDLE);
@@ -157,7 +146,7 @@ int wmain(int argc, wchar_t** argv) {
     int code = 0;
     if (!shot.empty()) {
         SetCursorPos(0, 0);
-        Pump(kPaintSettle);
+        winlaunch::PumpMessages(kPaintSettle);
         if (!SaveBmp(shot, window)) {
             fwprintf(stderr, L"panehost: cannot write %ls\n", shot.c_str());
             code = 3;

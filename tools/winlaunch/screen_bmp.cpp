@@ -5,7 +5,7 @@
 
 namespace winlaunch {
 
-bool SaveScreenBmp(const std::wstring& path, const RECT& onScreen) {
+HBITMAP CopyOfScreen(const RECT& onScreen) {
     const int w = onScreen.right - onScreen.left, h = onScreen.bottom - onScreen.top;
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
@@ -13,6 +13,15 @@ bool SaveScreenBmp(const std::wstring& path, const RECT& onScreen) {
     HGDIOBJ old = SelectObject(mem, bmp);
     BitBlt(mem, 0, 0, w, h, screen, onScreen.left, onScreen.top, SRCCOPY);
     SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return bmp;
+}
+
+bool SaveScreenBmp(const std::wstring& path, const RECT& onScreen) {
+    const int w = onScreen.right - onScreen.left, h = onScreen.bottom - onScreen.top;
+    HBITMAP bmp = CopyOfScreen(onScreen);
+    if (!bmp) return false;
     BITMAPINFOHEADER info{};
     info.biSize = sizeof info;
     info.biWidth = w;
@@ -21,11 +30,11 @@ bool SaveScreenBmp(const std::wstring& path, const RECT& onScreen) {
     info.biBitCount = 24;
     info.biSizeImage = DWORD(((w * 3 + 3) & ~3) * h);
     std::vector<BYTE> pixels(info.biSizeImage);
-    GetDIBits(mem, bmp, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bmp, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
               DIB_RGB_COLORS);
-    DeleteObject(bmp);
-    DeleteDC(mem);
     ReleaseDC(nullptr, screen);
+    DeleteObject(bmp);
 
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;

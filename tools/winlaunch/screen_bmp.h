@@ -1,5 +1,5 @@
-// A rectangle of the screen as it is shown, saved as a 24-bit BMP file: what winrun and
-// panehost give the scripts as a screenshot.
+// A rectangle of the screen as it is shown: copied for the tests to read, or saved as a
+// 24-bit BMP file, what winrun and panehost give the scripts as a screenshot.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +7,10 @@
 #include <string>
 
 namespace winlaunch {
+
+// A rectangle of the screen copied into a new bitmap of the screen's format; null when it
+// cannot be made. The caller deletes it.
+HBITMAP CopyOfScreen(const RECT& onScreen);
 
 // False when the file cannot be written.
 bool SaveScreenBmp(const std::wstring& path, const RECT& onScreen);
