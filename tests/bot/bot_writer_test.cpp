@@ -7,6 +7,7 @@
 #include "bot/bot_reader.h"
 #include "bot/bot_writer.h"
 #include "bot/reader_cases.h"
+#include "support/bolt_record.h"
 
 using mdlBot::BotRecord;
 using mdlBot::kFalse;
@@ -22,20 +23,7 @@ BotRecord ReadText(std::string_view text) {
 
 BotRecord ReadBack(const BotRecord& bot) { return ReadText(mdlBot::BotFileText(bot, "test")); }
 
-BotRecord Bolt() {
-    BotRecord b;
-    b.NameCodes = {66, 111, 108, 116};
-    b.Shirt = 4;
-    b.Pants = 14;
-    b.TeamShirt = 14;
-    b.Skill = 150;
-    b.SkillSet = kTrue;
-    b.Skin = 0;
-    b.SkinSet = kTrue;
-    b.QWSkinCodes = {98, 97, 115, 101};
-    b.QWSkinSet = kTrue;
-    return b;
-}
+BotRecord Bolt() { return test_support::BoltRecord(); }
 
 struct WriteCase {
     const char* name;

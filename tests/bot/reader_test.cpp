@@ -11,6 +11,7 @@
 
 #include "bot/bot_reader.h"
 #include "bot/reader_cases.h"
+#include "support/bolt_record.h"
 
 using mdlBot::BotRecord;
 
@@ -40,18 +41,8 @@ TEST(ReadBotFile, WorkedExample) {
     bot.FileName = KOLVANE_SOURCE_DIR "/examples/Bolt.bot";
     mdlBot::ReadBotFile(bot);
 
-    BotRecord expected;
+    BotRecord expected = test_support::BoltRecord();
     expected.FileName = bot.FileName;
-    expected.NameCodes = {66, 111, 108, 116};
-    expected.Shirt = 4;
-    expected.Pants = 14;
-    expected.TeamShirt = 14;
-    expected.Skill = 150;
-    expected.SkillSet = mdlBot::kTrue;
-    expected.Skin = 0;
-    expected.SkinSet = mdlBot::kTrue;
-    expected.QWSkinCodes = {98, 97, 115, 101};
-    expected.QWSkinSet = mdlBot::kTrue;
     EXPECT_EQ(bot, expected);
     EXPECT_EQ(mdlBot::QWSkinText(bot), "base");
 }

@@ -11,6 +11,7 @@
 #include "format.h"
 #include "json_record.h"
 #include "settings.h"
+#include "support/bolt_record.h"
 
 using mdlBot::BotRecord;
 using mdlBot::kFalse;
@@ -18,19 +19,7 @@ using mdlBot::kTrue;
 
 namespace {
 
-BotRecord Bolt() {
-    BotRecord b;
-    b.NameCodes = {66, 111, 108, 116};
-    b.Shirt = 4;
-    b.Pants = 14;
-    b.TeamShirt = 14;
-    b.Skill = 150;
-    b.SkillSet = kTrue;
-    b.SkinSet = kTrue;
-    b.QWSkinCodes = {98, 97, 115, 101};
-    b.QWSkinSet = kTrue;
-    return b;
-}
+BotRecord Bolt() { return test_support::BoltRecord(); }
 
 // What applying settings or JSON to Bolt gave, bot and why: for a refused case a reason that
 // begins with `refused` and Bolt as it was (`unchanged` is the failure's message otherwise);
