@@ -33,17 +33,7 @@ void DeleteIfEmpty(HKEY root, const std::wstring& subKey) {
 }
 
 std::string Quote(const std::string& bytes) {
-    std::string out = "\"";
-    for (unsigned char c : bytes) {
-        if (c >= 32 && c < 127 && c != '"' && c != '\\') {
-            out += char(c);
-        } else {
-            char hex[8];
-            wsprintfA(hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
+    return "\"" + Escaped(bytes) + "\"";
 }
 
 std::string ShowValue(DWORD type, const std::vector<BYTE>& data) {
@@ -204,6 +194,20 @@ void RemoveTree(const std::wstring& folder) {
         FindClose(h);
     }
     RemoveDirectoryW(folder.c_str());
+}
+
+std::string Escaped(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 32 && c < 127 && c != '"' && c != '\\') {
+            out += char(c);
+        } else {
+            char hex[8];
+            wsprintfA(hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
 }
 
 std::string ExportKey(HKEY root, const std::wstring& subKey) {

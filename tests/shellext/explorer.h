@@ -82,6 +82,10 @@ void RemoveTree(const std::wstring& folder);
 // names. "" when the key does not exist.
 std::string ExportKey(HKEY root, const std::wstring& subKey);
 
+// Bytes as ExportKey shows them inside quotes: printable ASCII as it is, a quote, a
+// backslash and any other byte as \xNN.
+std::string Escaped(const std::string& bytes);
+
 std::string Utf8(const std::wstring& wide);
 
 }  // namespace explorer

@@ -56,19 +56,7 @@ std::string Registration(const std::string& root, const std::string& path) {
 }
 
 // The path as the export shows it: backslashes and non-ASCII characters escaped.
-std::string Shown(const std::wstring& path) {
-    std::string out;
-    for (unsigned char c : Utf8(path)) {
-        if (c >= 32 && c < 127 && c != '"' && c != '\\') {
-            out += char(c);
-        } else {
-            char hex[8];
-            wsprintfA(hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
+std::string Shown(const std::wstring& path) { return explorer::Escaped(Utf8(path)); }
 
 void PutText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& text) {
     HKEY k = nullptr;
