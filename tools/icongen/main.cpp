@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     std::ofstream out(argv[2], std::ios::binary);
     out.write(reinterpret_cast<const char*>(icon->data()),
               static_cast<std::streamsize>(icon->size()));
+    out.close();  // what is left in the buffer is written here, and may fail (a full disk)
     if (!out) {
         std::fprintf(stderr, "icongen: cannot write %s\n", argv[2]);
         return 1;
