@@ -39,18 +39,6 @@ struct PieceSource : mdlBot::ByteSource {
     std::size_t count = 0;
 };
 
-// Gives the text as a file in memory does: as much as is asked for, in whole chunks.
-struct WholeSource : mdlBot::ByteSource {
-    explicit WholeSource(std::string_view t) : text(t) {}
-    std::size_t Read(char* buf, std::size_t size) override {
-        std::size_t n = std::min(size, text.size());
-        std::memcpy(buf, text.data(), n);
-        text.remove_prefix(n);
-        return n;
-    }
-    std::string_view text;
-};
-
 // Every pass reads through one of two bot files, each started over on the next text with
 // its buffers: a new file would make and free them (about 96 KiB) in each of the seven or
 // fourteen passes of an input, and AddressSanitizer fills, poisons and quarantines every
@@ -66,7 +54,7 @@ mdlBot::BotFile& Restarted(std::string_view text) {
 
 // The text as a bot file, read in whole chunks or in pieces; valid until the next one.
 mdlBot::BotFile& OpenText(std::string_view text, bool inPieces) {
-    return inPieces ? Restarted<PieceSource>(text) : Restarted<WholeSource>(text);
+    return inPieces ? Restarted<PieceSource>(text) : Restarted<mdlBot::TextSource>(text);
 }
 
 BotRecord Read(std::string_view text, BotRecord start, bool inPieces) {

@@ -24,17 +24,6 @@ struct FileSource : ByteSource {
     std::FILE* file;
 };
 
-struct TextSource : ByteSource {
-    explicit TextSource(std::string_view t) : text(t) {}
-    std::size_t Read(char* buf, std::size_t size) override {
-        std::size_t n = text.size() < size ? text.size() : size;
-        std::memcpy(buf, text.data(), n);
-        text.remove_prefix(n);
-        return n;
-    }
-    std::string_view text;
-};
-
 bool Refill(BotFile& file) {
     if (file.pos < file.len) return true;
     if (file.drained) return false;

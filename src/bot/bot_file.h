@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,18 @@ namespace mdlBot {
 struct ByteSource {
     virtual ~ByteSource() = default;
     virtual std::size_t Read(char* buf, std::size_t size) = 0;
+};
+
+// Bytes in memory as a source (they must outlive it): as many as are asked for each time.
+struct TextSource : ByteSource {
+    explicit TextSource(std::string_view t) : text(t) {}
+    std::size_t Read(char* buf, std::size_t size) override {
+        std::size_t n = text.size() < size ? text.size() : size;
+        std::memcpy(buf, text.data(), n);
+        text.remove_prefix(n);
+        return n;
+    }
+    std::string_view text;
 };
 
 // A bot file: the byte source plus the reader's buffers and position.
