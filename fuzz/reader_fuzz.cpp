@@ -62,6 +62,12 @@ BotRecord Read(std::string_view text, BotRecord start, bool inPieces) {
     return start;
 }
 
+BotRecord ReadWith(mdlBot::LineSearch search, std::string_view text) {
+    BotRecord bot;
+    mdlBot::ReadBotStreamWith(search, bot, OpenText(text, false));
+    return bot;
+}
+
 bool IsFlag(mdlBot::Flag f) { return f == mdlBot::kFalse || f == mdlBot::kTrue; }
 
 // Codes are written from index 1 on and only non-zero ones, so no code follows a zero.
@@ -166,8 +172,10 @@ void CheckLines(std::string_view text, const std::vector<std::string_view>& expe
 // The way to the next wait line that passes over the lines before it in bulk, against the
 // same lines, and mixed with ReadLine as the text's bytes say: each may follow the other
 // anywhere, also across the chunks, and the line count stays right.
+using LineSearch = bool (*)(mdlBot::BotFile&, std::string_view);
+
 void CheckWaitLines(std::string_view text, const std::vector<std::string_view>& expected,
-                    bool inPieces) {
+                    bool inPieces, LineSearch readLineBeginningWith) {
     constexpr std::string_view kWait = "wait;";
     mdlBot::BotFile& file = OpenText(text, inPieces);
     std::size_t read = 0;  // lines read so far
@@ -178,7 +186,7 @@ void CheckWaitLines(std::string_view text, const std::vector<std::string_view>& 
         } else {
             // The next wait line, or the file's last line when none comes.
             while (line + 1 < expected.size() && !expected[line].starts_with(kWait)) ++line;
-            FUZZ_CHECK(mdlBot::ReadLineBeginningWith(file, kWait));
+            FUZZ_CHECK(readLineBeginningWith(file, kWait));
         }
         read = line + 1;
         FUZZ_CHECK(mdlBot::CurrentLine(file) == expected[line].substr(0, mdlBot::kMaxKeptLine));
@@ -187,15 +195,23 @@ void CheckWaitLines(std::string_view text, const std::vector<std::string_view>& 
         FUZZ_CHECK(file.editorLine == file.lineNumber);  // no line feeds are counted
         FUZZ_CHECK(mdlBot::AtEnd(file) == (read == expected.size()));
     }
-    FUZZ_CHECK(!mdlBot::ReadLineBeginningWith(file, kWait));
+    FUZZ_CHECK(!readLineBeginningWith(file, kWait));
     FUZZ_CHECK(mdlBot::AtEnd(file));
 }
 
+// The line search of an input: the baseline one or AVX2 (where it runs), as the text's length
+// says, so that across inputs both come up and each input pays for one pass of each kind.
+bool WithAvx2(std::string_view text) {
+    return text.size() / 2 % 2 == 1 && mdlBot::CanSearchWith(mdlBot::LineSearch::Avx2);
+}
+
 void CheckFile(std::string_view text) {
-    const BotRecord bot = Read(text, BotRecord{}, false);
+    // The pass botinfo reads with, built for speed; the viewer's small pass, in pieces, and
+    // the observing pass of botinfo --check must leave the same record.
+    const bool avx2 = WithAvx2(text);
+    const BotRecord bot = ReadWith(avx2 ? mdlBot::LineSearch::Avx2 : mdlBot::LineSearch::Baseline, text);
     CheckRecord(bot, text);
     FUZZ_CHECK(Read(text, BotRecord{}, true) == bot);
-    // botinfo --check reads through the observing pass: it must leave the same record.
     BotRecord observed;
     mdlBot::ReadObserver observer;
     mdlBot::ReadBotStream(observed, OpenText(text, false), &observer);
@@ -205,9 +221,13 @@ void CheckFile(std::string_view text) {
     SlowLines(text, lines);
     CheckLines(text, lines, false);
     CheckLines(text, lines, true);
-    // In whole chunks or in pieces as the text's length says: across inputs both come up,
-    // and each input pays for one pass.
-    CheckWaitLines(text, lines, text.size() % 2 == 1);
+    // In whole chunks or in pieces as the text's length says, and with the other search.
+    LineSearch search = &mdlBot::ReadLineBeginningWith<mdlBot::BaselineSearch>;
+#if KOLVANE_AVX2_SEARCH
+    if (!avx2 && mdlBot::CanSearchWith(mdlBot::LineSearch::Avx2))
+        search = &mdlBot::ReadLineBeginningWith<mdlBot::Avx2Search>;
+#endif
+    CheckWaitLines(text, lines, text.size() % 2 == 1, search);
 }
 
 }  // namespace

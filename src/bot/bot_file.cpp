@@ -158,14 +158,4 @@ bool ReadLine(BotFile& file) {
     }
 }
 
-bool ReadLineBeginningWithAcrossChunks(BotFile& file, std::string_view head) {
-    // Only whole lines with bytes after them are passed over, so ReadLine fails in the
-    // first round alone, when nothing was left to read.
-    for (;;) {
-        if (!ReadLine(file)) return false;
-        if (CurrentLine(file).starts_with(head) || AtEnd(file)) return true;
-        if (LendLineBeginningWith(file, head)) return true;
-    }
-}
-
 }  // namespace mdlBot

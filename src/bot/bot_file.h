@@ -98,7 +98,9 @@ bool ReadLine(BotFile& file);
 // Reads lines up to the next one that begins with head, as ReadLine would one by one, but
 // faster: the lines before it are passed over in bulk. When no line begins with head, the
 // file's last line is the current line. False (and nothing read) at the end of the file.
-// head holds no carriage return.
+// head holds no carriage return. Search is how blocks are tested (line_scan.h); a caller
+// built for newer processors names theirs.
+template <class Search = BaselineSearch>
 inline bool ReadLineBeginningWith(BotFile& file, std::string_view head);
 
 // The kept beginning of the current line; valid until the next ReadLine.
@@ -118,16 +120,12 @@ inline void LendLine(BotFile& file, const char* start, WholeLine line) {
     file.pos = static_cast<std::size_t>(line.next - file.chunk.get());
 }
 
-// Passes over the whole lines in the chunk that do not begin with head and lends out the
-// first that does. False when it comes to a line that does not lie whole in the chunk, or
-// to the chunk's end, first; and always when the file counts line feeds, which goes line
-// by line.
-inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
-    if (file.countLineFeeds) return false;
+// Passes over whole lines one by one from start, a line start in the chunk, and lends out
+// the first that begins with head; lines is the count of lines passed before start.
+// False, with the file at the line it stopped at, as for LendLineBeginningWith.
+inline bool LendLineByLine(BotFile& file, std::string_view head, const char* start, long long lines) {
     const char* const chunkEnd = file.chunk.get() + file.len;
-    const char* start = file.chunk.get() + file.pos;
     CarriageReturns carriageReturns(start, chunkEnd);
-    long long lines = 0;  // a count of its own, which stays in a register
     bool found = false;
     while (std::optional<WholeLine> line = WholeLineTo(carriageReturns.Next(), chunkEnd)) {
         ++lines;
@@ -148,11 +146,98 @@ inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
     return found;
 }
 
-// Goes on from a line that does not lie whole in the chunk; false when nothing is left.
-bool ReadLineBeginningWithAcrossChunks(BotFile& file, std::string_view head);
+// Passes over the whole lines in the chunk that do not begin with head and lends out the
+// first that does. False when it comes to a line that does not lie whole in the chunk, or
+// to the chunk's end, first; and always when the file counts line feeds, which goes line
+// by line.
+//
+// Only the lines whose first byte is head's are looked at: the bytes equal to it that
+// follow a CR, or a CR and one more byte (a CR LF, or a CR alone and a line of one byte),
+// come from each block's masks, and only those get the tests of a line start and of head.
+// Lines are counted by their carriage returns. The blocks begin where the search does, at a
+// line start: in a file of regular lines the line looked for then sits at the same place in
+// its block every time, and the way through the loop is one the processor guesses.
+template <class Search>
+inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
+    if (file.countLineFeeds) return false;
+    const char* const chunkEnd = file.chunk.get() + file.len;
+    const char* const start = file.chunk.get() + file.pos;
+    if (head.empty()) return LendLineByLine(file, head, start, 0);
+    // Whole blocks, with at least two bytes after each: whether a line whose CR is in the
+    // block lies whole in the chunk is then known without a look past it.
+    constexpr std::ptrdiff_t kBlockAndAfter = 64 + 2;
+    const char* block = start;
+    std::uint64_t carry = 1;      // a line begins at bit 0 (start), or after the CRs before
+    const char* lastCr = nullptr; // the last CR of the blocks passed
+    long long lines = 0;          // the lines before block
+    // The chunk was just written by the system's copy and is mostly out of the first-level
+    // cache: asked for a few blocks ahead, its bytes are there when the search comes.
+    __builtin_prefetch(start + 8 * 64);
+    while (chunkEnd - block >= kBlockAndAfter) {
+        const BlockMasks m = Search::MasksAt(block, head[0]);
+        const std::uint64_t crs = m.carriageReturns;
+        for (std::uint64_t maybe = m.first & (crs << 1 | crs << 2 | carry); maybe; maybe &= maybe - 1) {
+            const unsigned i = static_cast<unsigned>(std::countr_zero(maybe));
+            const char* line = block + i;
+            // A line begins after a CR alone or a CR LF; a CR and any other byte is no line
+            // break before this one. A line shorter than head holds its CR among head's
+            // characters, which head has none of.
+            if (line != start && line[-1] != '\r' && line[-1] != '\n') continue;
+            if (static_cast<std::size_t>(chunkEnd - line) < head.size() ||
+                std::memcmp(line, head.data(), head.size()) != 0)
+                continue;
+            lines += Search::Count(crs & ((std::uint64_t{1} << i) - 1));
+            // Its end: in this block, the next one, or further for a long line.
+            const char* end;
+            if (const std::uint64_t after = crs >> i) {
+                end = line + std::countr_zero(after);
+            } else if (const std::uint64_t next =
+                           chunkEnd - block >= 2 * 64 ? Search::CarriageReturnsAt(block + 64) : 0) {
+                end = block + 64 + std::countr_zero(next);
+            } else {
+                const void* cr = std::memchr(block + 64, '\r', static_cast<std::size_t>(chunkEnd - block - 64));
+                end = cr ? static_cast<const char*>(cr) : chunkEnd;
+            }
+            const std::optional<WholeLine> whole = WholeLineTo(end, chunkEnd);
+            if (whole) {
+                LendLine(file, line, *whole);
+                ++lines;
+            } else {
+                file.pos = static_cast<std::size_t>(line - file.chunk.get());
+            }
+            file.lineNumber += lines;
+            file.editorLine += lines;
+            return whole.has_value();
+        }
+        if (crs == 0) {
+            // A whole block without a line end: a long line, whose end memchr finds
+            // fastest. The blocks go on from that CR.
+            const void* cr = std::memchr(block + 64, '\r', static_cast<std::size_t>(chunkEnd - block - 64));
+            if (!cr) break;
+            block = static_cast<const char*>(cr);
+            carry = 0;
+            continue;
+        }
+        lines += Search::Count(crs);
+        lastCr = block + 63 - std::countl_zero(crs);
+        carry = crs >> 63 | crs >> 62;  // bit 0: a CR one or two bytes back; bit 1: one back
+        block += 64;
+    }
+    // The last bytes line by line, from the line after the last CR counted.
+    const char* rest = lastCr ? lastCr + 1 + (lastCr[1] == '\n') : start;
+    return LendLineByLine(file, head, rest, lines);
+}
 
+template <class Search>
 inline bool ReadLineBeginningWith(BotFile& file, std::string_view head) {
-    return LendLineBeginningWith(file, head) || ReadLineBeginningWithAcrossChunks(file, head);
+    // Where the lines in the chunk give out, the next line is read by ReadLine, across the
+    // chunks. Only whole lines with bytes after them are passed over, so ReadLine fails in
+    // the first round alone, when nothing was left to read.
+    while (!LendLineBeginningWith<Search>(file, head)) {
+        if (!ReadLine(file)) return false;
+        if (CurrentLine(file).starts_with(head) || AtEnd(file)) return true;
+    }
+    return true;
 }
 
 }  // namespace mdlBot

@@ -34,8 +34,25 @@ void ReadBotFile(BotRecord& bot, ReadObserver* observer = nullptr);
 // ends removed. Null when it cannot be opened, as for OpenBotFile.
 std::unique_ptr<BotFile> OpenNamedBotFile(const std::string& fileName);
 
-// The same pass over an already open bot file.
+// The same pass over an already open bot file. This is the pass of the viewer and the shell
+// extension, whose bot files are a few hundred bytes: it is built small.
 void ReadBotStream(BotRecord& bot, BotFile& file, ReadObserver* observer = nullptr);
+
+// How the pass without an observer can find its lines (line_scan.h): with the block test
+// every processor runs, or with AVX2 where the processor has it.
+enum class LineSearch { Baseline, Avx2 };
+
+// True when this build and this processor can search with it.
+bool CanSearchWith(LineSearch search);
+
+// The best search this processor runs.
+LineSearch BestLineSearch();
+
+// ReadBotStream without an observer, built for speed on big files, with the given search
+// (the baseline one where the processor cannot run it): the same record, from a pass with
+// all it calls built into it, several times the code. For the tools, which may be given
+// files of any size; tests and the fuzzer read with each search and compare.
+void ReadBotStreamWith(LineSearch search, BotRecord& bot, BotFile& file);
 
 // Reads lines until one is a wait line and returns it. When the file ends first, returns
 // the last line read (then not a wait line), or "" when nothing was left to read.

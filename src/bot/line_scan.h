@@ -1,12 +1,17 @@
-// Finding line ends fast: the search on the reader's hot path.
+// Finding lines fast: the searches on the reader's hot path.
 //
 // A bot file is mostly short lines, and most of them are passed over unread. Searching for
 // each line's carriage return on its own (a memchr per line) costs a call per line and
-// makes every search wait for the one before it. Instead the carriage returns of a block of
-// 64 bytes are found at once, as a bit mask, and handed out one by one; the next block is
-// looked at only when one is used up. The block test uses SSE2, which every x86-64 has;
-// without it at build time a byte loop does the same. A long line, with no line end in a
-// whole block, is left to memchr.
+// makes every search wait for the one before it. Instead a block of 64 bytes is tested at
+// once and its bytes come out as bit masks:
+// - CarriageReturns hands out the line ends of a range one by one, for going line by line;
+// - BlockMasks gives, besides the carriage returns, the bytes equal to the first byte of a
+//   line being looked for, so that only the lines that begin with that byte are looked at.
+// The block test uses SSE2, which every x86-64 has; without it at build time a byte loop
+// does the same. AVX2 tests a block in half the instructions and the bit instructions that
+// come with it count and find bits in one: Avx2Search is built for those processors only
+// and is chosen at run time where the processor has them. A long line, with no line end in
+// a whole block, is left to memchr.
 #pragma once
 
 #include <bit>
@@ -16,7 +21,15 @@
 #include <optional>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
+#endif
+
+// GCC and Clang build single functions for other processors than the whole program's.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KOLVANE_AVX2_SEARCH 1
+#define KOLVANE_FOR_AVX2 __attribute__((target("avx2,bmi,popcnt")))
+#else
+#define KOLVANE_AVX2_SEARCH 0
 #endif
 
 namespace mdlBot {
@@ -81,6 +94,100 @@ private:
     std::size_t block_ = 0;  // where the block of mask_ begins, from begin_
     std::uint64_t mask_;     // the carriage returns of that block not handed out yet
 };
+
+// What a block of 64 bytes holds: bit i stands for the byte at offset i.
+struct BlockMasks {
+    std::uint64_t carriageReturns;
+    std::uint64_t first;  // the bytes equal to the one asked for
+};
+
+// The block test every processor runs.
+struct BaselineSearch {
+    static BlockMasks MasksAt(const char* p, char first) {
+        BlockMasks masks{0, 0};
+#if defined(__SSE2__)
+        const __m128i crs = _mm_set1_epi8('\r'), firsts = _mm_set1_epi8(first);
+        for (int i = 0; i < 4; ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            masks.carriageReturns |= Bits16(_mm_cmpeq_epi8(bytes, crs)) << (16 * i);
+            masks.first |= Bits16(_mm_cmpeq_epi8(bytes, firsts)) << (16 * i);
+        }
+#else
+        for (int i = 0; i < 64; ++i) {
+            masks.carriageReturns |= std::uint64_t{p[i] == '\r'} << i;
+            masks.first |= std::uint64_t{p[i] == first} << i;
+        }
+#endif
+        return masks;
+    }
+
+    static std::uint64_t CarriageReturnsAt(const char* p) {
+#if defined(__SSE2__)
+        const __m128i crs = _mm_set1_epi8('\r');
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 4; ++i)
+            mask |= Bits16(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)), crs))
+                    << (16 * i);
+        return mask;
+#else
+        return MasksAt(p, '\r').carriageReturns;
+#endif
+    }
+
+    // The bits set. Without the POPCNT instruction std::popcount is a call into the
+    // compiler's library, which costs more than these few steps.
+    static int Count(std::uint64_t bits) {
+#if defined(__POPCNT__)
+        return std::popcount(bits);
+#else
+        bits -= (bits >> 1) & 0x5555555555555555;
+        bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+        bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0f;
+        return static_cast<int>((bits * 0x0101010101010101) >> 56);
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    static std::uint64_t Bits16(__m128i equal) {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(equal));
+    }
+#endif
+};
+
+#if KOLVANE_AVX2_SEARCH
+// The same with AVX2, POPCNT and BMI. Only a function built for these processors may use
+// it (KOLVANE_FOR_AVX2), and it is run only where Avx2SearchRuns() says so.
+struct Avx2Search {
+    KOLVANE_FOR_AVX2 static BlockMasks MasksAt(const char* p, char first) {
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const __m256i crs = _mm256_set1_epi8('\r'), firsts = _mm256_set1_epi8(first);
+        return {Bits32(_mm256_cmpeq_epi8(lo, crs)) | Bits32(_mm256_cmpeq_epi8(hi, crs)) << 32,
+                Bits32(_mm256_cmpeq_epi8(lo, firsts)) | Bits32(_mm256_cmpeq_epi8(hi, firsts)) << 32};
+    }
+
+    KOLVANE_FOR_AVX2 static std::uint64_t CarriageReturnsAt(const char* p) {
+        const __m256i crs = _mm256_set1_epi8('\r');
+        return Bits32(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), crs)) |
+               Bits32(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), crs)) << 32;
+    }
+
+    KOLVANE_FOR_AVX2 static int Count(std::uint64_t bits) { return __builtin_popcountll(bits); }
+
+private:
+    KOLVANE_FOR_AVX2 static std::uint64_t Bits32(__m256i equal) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(equal));
+    }
+};
+
+// True when the processor and the system run AVX2 code (the system must keep the wider
+// registers) and POPCNT and BMI.
+inline bool Avx2SearchRuns() {
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+           __builtin_cpu_supports("bmi");
+}
+#endif
 
 // A line that lies whole in a buffer of bytes: it ends at end, its carriage return, and the
 // next line begins at next.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bot/bot_file.h"
@@ -51,9 +52,22 @@ TEST(CarriageReturns, FindsEveryOneInOrder) {
         EXPECT_EQ(FoundCarriageReturns(text), EveryCarriageReturn(text)) << text.size() << " bytes";
 }
 
+// ReadLineBeginningWith with each block test this processor runs.
+using Search = bool (*)(mdlBot::BotFile&, std::string_view);
+
+std::vector<std::pair<std::string, Search>> Searches() {
+    std::vector<std::pair<std::string, Search>> searches = {
+        {"baseline", &mdlBot::ReadLineBeginningWith<mdlBot::BaselineSearch>}};
+#if KOLVANE_AVX2_SEARCH
+    if (mdlBot::Avx2SearchRuns()) searches.emplace_back("AVX2", &mdlBot::ReadLineBeginningWith<mdlBot::Avx2Search>);
+#endif
+    return searches;
+}
+
 // Compares ReadLineBeginningWith with ReadLine one line at a time, call by call: the line,
 // its numbers, whether it was cut and whether the file is at its end.
-void ExpectSameAsLineByLine(std::string_view text, std::string_view head, bool countLineFeeds) {
+void ExpectSameAsLineByLine(std::string_view text, std::string_view head, bool countLineFeeds,
+                            Search search) {
     auto fast = mdlBot::BotFileFromText(text);
     auto slow = mdlBot::BotFileFromText(text);
     fast->countLineFeeds = slow->countLineFeeds = countLineFeeds;
@@ -63,7 +77,7 @@ void ExpectSameAsLineByLine(std::string_view text, std::string_view head, bool c
             slowRead = true;
             if (mdlBot::CurrentLine(*slow).starts_with(head) || mdlBot::AtEnd(*slow)) break;
         }
-        ASSERT_EQ(mdlBot::ReadLineBeginningWith(*fast, head), slowRead) << "call " << call;
+        ASSERT_EQ(search(*fast, head), slowRead) << "call " << call;
         if (!slowRead) return;
         ASSERT_EQ(mdlBot::CurrentLine(*fast), mdlBot::CurrentLine(*slow)) << "call " << call;
         ASSERT_EQ(fast->lineNumber, slow->lineNumber) << "call " << call;
@@ -73,9 +87,13 @@ void ExpectSameAsLineByLine(std::string_view text, std::string_view head, bool c
     }
 }
 
-// The same with and without the line feeds counted for an editor.
+// The same with and without the line feeds counted for an editor, with every search.
 void ExpectSameAsLineByLine(std::string_view text, std::string_view head) {
-    for (bool countLineFeeds : {false, true}) ExpectSameAsLineByLine(text, head, countLineFeeds);
+    for (const auto& [name, search] : Searches()) {
+        SCOPED_TRACE(name);
+        for (bool countLineFeeds : {false, true})
+            ExpectSameAsLineByLine(text, head, countLineFeeds, search);
+    }
 }
 
 TEST(ReadLineBeginningWith, GoesLikeReadLineThroughTheReaderCases) {
@@ -108,6 +126,38 @@ TEST(ReadLineBeginningWith, GoesLikeReadLineAcrossChunks) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.size());
         ExpectSameAsLineByLine(text, "wait;");
+    }
+}
+
+// Only the lines whose first byte is head's are looked at, found by the bytes before them:
+// a line at each place in a block and past it, after true line breaks and after bytes that
+// only look like one (a CR and another byte, a line feed alone), and lines that begin with
+// "w" and are no wait lines. The first line is read by ReadLine (nothing is in the chunk
+// yet); the search begins at the second, and comes to the line past a run of short lines,
+// one long line or empty lines; and goes on to lines past short lines or a long one, or the
+// line is among the last bytes, which go line by line.
+TEST(ReadLineBeginningWith, FindsTheLineAtEveryPlaceInABlock) {
+    const std::string befores[] = {"\r\n", "\r", "\r\r\n", "\n", "\rx", "\r\n\n"};
+    const std::string lines[] = {"wait;impulse 7", "wait;", "wait", "w", "wai\r\nt;", "xwait;"};
+    std::string shortLines;
+    while (shortLines.size() < 140) shortLines += "p\r\n";
+    const std::string ends[] = {"", "wait;next\r\n" + shortLines.substr(0, 60) + "wait;\r\n",
+                                "wait;next\r\n" + std::string(70, 'q') + "\r\nwait;\r\n"};
+    for (std::size_t offset = 0; offset < 140; ++offset) {
+        const std::string fillers[] = {shortLines.substr(0, offset), std::string(offset, 'p'),
+                                       std::string(offset, '\r')};  // short, long, empty lines
+        for (const std::string& filler : fillers) {
+            for (const std::string& before : befores) {
+                for (const std::string& line : lines) {
+                    for (const std::string& end : ends) {
+                        const std::string text = "first\r\n" + filler + before + line + "\r\n" + end + "z";
+                        SCOPED_TRACE(testing::PrintToString(text));
+                        ExpectSameAsLineByLine(text, "wait;");
+                        if (HasFailure()) return;
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -57,10 +57,21 @@ BotRecord Read(std::string_view text, mdlBot::ReadObserver* observer) {
     return bot;
 }
 
+// The pass without an observer, the small one and the fast one with each line search this
+// processor runs, gives the record
+// of the observed pass, which goes line by line.
 void ExpectSameRecordWithObserver(std::string_view text) {
     Recorder recorder;
-    EXPECT_EQ(Read(text, &recorder), Read(text, nullptr));
+    const BotRecord observed = Read(text, &recorder);
     EXPECT_EQ(recorder.ends, 1);
+    EXPECT_EQ(Read(text, nullptr), observed);
+    for (mdlBot::LineSearch search : {mdlBot::LineSearch::Baseline, mdlBot::LineSearch::Avx2}) {
+        if (!mdlBot::CanSearchWith(search)) continue;
+        BotRecord bot;
+        auto file = mdlBot::BotFileFromText(text);
+        mdlBot::ReadBotStreamWith(search, bot, *file);
+        EXPECT_EQ(bot, observed) << "search " << static_cast<int>(search);
+    }
 }
 
 TEST(Observer, NeverChangesTheRecordOfAReaderCase) {
@@ -80,7 +91,8 @@ TEST(Observer, NeverChangesTheRecordOfARandomFile) {
     std::mt19937 random(20240611);
     for (int round = 0; round < 3000; ++round) {
         std::string text;
-        int length = std::uniform_int_distribution(0, 60)(random);
+        // Short files, and files over several blocks of the line search.
+        int length = std::uniform_int_distribution(0, round % 2 ? 400 : 60)(random);
         bool bytes = round % 4 == 3;
         for (int i = 0; i < length; ++i) {
             if (bytes) text += static_cast<char>(std::uniform_int_distribution(0, 255)(random));

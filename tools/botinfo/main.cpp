@@ -88,7 +88,8 @@ bool LoadBot(const std::string& path) {
         Print(stderr, "botinfo: cannot open '" + path + "': " + botinfo::WhyNotOpen(path) + "\n");
         return false;
     }
-    mdlBot::ReadBotStream(bot, *file);
+    // botinfo may be given a file of any size: the pass built for speed.
+    mdlBot::ReadBotStreamWith(mdlBot::BestLineSearch(), bot, *file);
     return true;
 }
 

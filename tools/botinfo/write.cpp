@@ -152,7 +152,7 @@ Loaded LoadFrom(const std::string& path, mdlBot::BotRecord& bot) {
     const std::string name = path == "-" ? "standard input" : "'" + path + "'";
     if (!ahead->IsJson()) {
         mdlBot::BotFile file(std::move(ahead));
-        mdlBot::ReadBotStream(bot, file);
+        mdlBot::ReadBotStreamWith(mdlBot::BestLineSearch(), bot, file);
         return {};
     }
     std::string text;

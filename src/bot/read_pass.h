@@ -1,0 +1,282 @@
+// The reader's pass, for the two files that build it: bot_reader.cpp, the small pass of the
+// viewer and the shell extension and the observed pass of the tools, and bot_reader_fast.cpp,
+// the passes built for speed, which only the tools link. The rules of the format are here
+// once; only how each pass is built differs.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "bot/bot_file.h"
+#include "bot/bot_format.h"
+#include "bot/keyword_table.h"
+#include "bot/read_observer.h"
+
+namespace mdlBot::read_pass {
+
+// A byte loop: the heads are a few characters long and most lines differ early, so this
+// beats a call to memcmp on the reader's hot path.
+inline bool BeginsWith(std::string_view line, std::string_view head) {
+    if (line.size() < head.size()) return false;
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (line[i] != head[i]) return false;
+    return true;
+}
+
+// The 8 bytes at p, as a word to compare: copied, so any byte order will do.
+inline std::uint64_t Word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Every keyword text is 8 to 16 characters long, so a line begins with one when its first
+// 8 and its last 8 characters match: two word compares, overlapping when shorter than 16.
+constexpr bool KeywordLengthsFit() {
+    for (const KeywordRule& k : kKeywordTable)
+        if (k.text.size() < 8 || k.text.size() > 16) return false;
+    return true;
+}
+static_assert(KeywordLengthsFit(), "every keyword text is 8 to 16 characters long");
+
+inline bool BeginsWithKeyword(std::string_view line, std::string_view text) {
+    return line.size() >= text.size() && Word(line.data()) == Word(text.data()) &&
+           Word(line.data() + text.size() - 8) == Word(text.data() + text.size() - 8);
+}
+
+// The letters that follow "wait;" in the keywords, as bits from 'a'. Most wait lines are
+// value lines ("wait;impulse ...") and this rejects them at once.
+constexpr std::uint32_t KeywordLetters() {
+    std::uint32_t letters = 0;
+    for (const KeywordRule& k : kKeywordTable) letters |= std::uint32_t{1} << (k.text[kWaitText.size()] - 'a');
+    return letters;
+}
+
+constexpr bool KeywordLettersLowercase() {
+    for (const KeywordRule& k : kKeywordTable)
+        if (k.text[kWaitText.size()] < 'a' || k.text[kWaitText.size()] > 'z') return false;
+    return true;
+}
+static_assert(KeywordLettersLowercase(), "every keyword has a small letter after \"wait;\"");
+
+constexpr bool IsKeywordLetter(char c) {
+    const unsigned offset = static_cast<unsigned char>(c) - unsigned{'a'};
+    return offset < 26 && (KeywordLetters() >> offset & 1) != 0;
+}
+
+inline const KeywordRule* MatchKeyword(std::string_view line) {
+    const std::size_t letter = kWaitText.size();
+    if (line.size() <= letter || !IsKeywordLetter(line[letter])) return nullptr;
+    for (const KeywordRule& k : kKeywordTable)
+        if (k.text[letter] == line[letter] && BeginsWithKeyword(line, k.text)) return &k;
+    return nullptr;
+}
+
+// Sets the keyword's flag when its rule says it is set now.
+inline void SetFlag(BotRecord& bot, const KeywordRule& k, FlagWhen now) {
+    if (k.flagWhen == now) bot.*k.flag = kTrue;
+}
+
+// What a value line carries, and in which form: the forms NoValue and TooLong carry no
+// number. Two plain fields, not an optional, so that it comes back in a register: built
+// piece by piece in memory and read back whole, it stalled the reader on every value line.
+struct Decoded {
+    ValueForm form;
+    std::int16_t number = 0;
+
+    std::optional<std::int16_t> value() const {
+        if (form == ValueForm::NoValue || form == ValueForm::TooLong) return std::nullopt;
+        return number;
+    }
+};
+
+// The value of a number text: an optional sign, digits with at most one decimal point, and
+// at most one trailing space, rounded half to even on its exact decimal value. Any other
+// text is not numeric and carries 32. Works on texts of any length without overflow.
+inline Decoded NumberValue(std::string_view text) {
+    // Most number texts are a sign or none and at most four digits, whose value always
+    // fits: read at once.
+    if (const std::size_t signs = !text.empty() && (text[0] == '-' || text[0] == '+');
+        text.size() > signs && text.size() - signs <= 4) {
+        int value = 0;
+        bool digits = true;
+        for (std::size_t i = signs; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+            digits &= digit <= 9;
+            value = value * 10 + static_cast<int>(digit);
+        }
+        if (digits) return {ValueForm::Number, static_cast<std::int16_t>(text[0] == '-' ? -value : value)};
+    }
+    if (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+    long magnitude = 0;  // the integer part, as long as it has at most 6 significant digits
+    bool huge = false;
+    bool anyDigit = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        anyDigit = true;
+        if (magnitude >= 100000) huge = true;
+        else magnitude = magnitude * 10 + (text[i] - '0');
+    }
+    int firstFraction = 0;       // the first digit after the point
+    bool restOfFraction = false; // any non-zero digit after that one
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        for (std::size_t k = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++k) {
+            anyDigit = true;
+            if (k == 0) firstFraction = text[i] - '0';
+            else if (text[i] != '0') restOfFraction = true;
+        }
+    }
+    if (!anyDigit || i != text.size()) return {ValueForm::NotNumeric, kNotNumericValue};
+    if (huge) return {ValueForm::NoValue};
+
+    bool roundUp = firstFraction > 5 ||
+                   (firstFraction == 5 && (restOfFraction || magnitude % 2 == 1));
+    long value = (magnitude + (roundUp ? 1 : 0)) * (negative ? -1 : 1);
+    if (value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max())
+        return {ValueForm::NoValue};
+    return {ValueForm::Number, static_cast<std::int16_t>(value)};
+}
+
+// Inline, as it runs for every value line.
+inline Decoded DecodeLine(std::string_view line) {
+    // starts_with on a fixed text compiles to a word compare or two.
+    if (line.starts_with(kRandText)) return {ValueForm::Random, kRandValue};
+    if (line.starts_with(kImpulseZeroText)) return {ValueForm::Zero, 0};
+    if (!line.starts_with(kImpulseText)) return {ValueForm::Other, 0};
+    // The rest is the line with its first "wait;impulse " taken out; as the line begins with
+    // that text, it is the line from its 14th character on, taken here as a view: no copy on
+    // the reader's hot path.
+    std::string_view number = line.substr(kImpulseText.size());
+    // A number is a few characters long: a byte loop finds its end, where find() would call
+    // memchr. Past those few, in a long line, memchr is the faster.
+    constexpr std::size_t kFew = 8;
+    std::size_t length = 0;
+    while (length < number.size() && length < kFew && number[length] != ' ') ++length;
+    if (length == kFew) length = std::min(number.find(' ', kFew), number.size());
+    if (length < number.size()) number = number.substr(0, length + 1);
+    if (number.size() > kMaxNumberText) return {ValueForm::TooLong};
+    return NumberValue(number);
+}
+
+// The pass exists twice: Told = false with every report compiled out, which is what the
+// viewer runs, and Told = true, which tells an observer what each line did. The first
+// passes over lines with the block test Search (line_scan.h).
+
+inline LineSeen Seen(const BotFile& file) {
+    return {file.lineNumber, CurrentLine(file), file.lineCut, file.editorLine};
+}
+
+template <bool Told, class Search = BaselineSearch>
+std::string_view WaitLine(BotFile& file, ReadObserver* observer) {
+    if constexpr (!Told) {
+        // Nobody is told of the lines before the wait line: they go by in bulk.
+        return ReadLineBeginningWith<Search>(file, kWaitText) ? CurrentLine(file) : std::string_view{};
+    } else {
+        std::string_view line;
+        while (ReadLine(file)) {
+            line = CurrentLine(file);
+            if (BeginsWith(line, kWaitText)) break;
+            observer->PassedOver(Seen(file));
+        }
+        return line;
+    }
+}
+
+// The file ended where a value line of k was looked for; line is what was read last.
+template <bool Told>
+bool ValueMissing(ReadObserver* observer, const BotFile& file, std::string_view line,
+                  const KeywordRule& k) {
+    if constexpr (Told) {
+        EndReason why = BeginsWith(line, kWaitText) ? EndReason::LastLineNotUsed
+                                                : EndReason::NoValueLine;
+        observer->End({why, Seen(file), SettingOf(k), KeywordOf(line)});
+    }
+    return false;
+}
+
+// One value keyword: reads its value line and stores it. False when the file ended.
+template <bool Told, class Search>
+bool ReadSingle(BotRecord& bot, BotFile& file, const KeywordRule& k, std::int16_t& value,
+                ReadObserver* observer) {
+    SetFlag(bot, k, FlagWhen::AtKeyword);
+    std::string_view line = WaitLine<Told, Search>(file, observer);
+    // A value on the file's last line is not used.
+    if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
+    SetFlag(bot, k, FlagWhen::WithValue);
+    Decoded decoded = DecodeLine(line);
+    if (std::optional<std::int16_t> v = decoded.value()) value = *v;
+    std::int16_t working = value;
+    value = Limited(k, value);  // what a later line without a value goes on with
+    bot.*k.field = value;
+    if constexpr (Told)
+        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value(),
+                         working, value, ValueUse::Stored});
+    return true;
+}
+
+// A name or QW skin: codes until one carries 0 or all positions are filled. The line that
+// ends the sequence is consumed. False when the file ended.
+template <bool Told, class Search>
+bool ReadSequence(BotRecord& bot, BotFile& file, const KeywordRule& k, std::int16_t& value,
+                  ReadObserver* observer) {
+    SetFlag(bot, k, FlagWhen::AtKeyword);
+    std::int16_t* codes = k.codes(bot);
+    std::string_view line = WaitLine<Told, Search>(file, observer);
+    if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
+    SetFlag(bot, k, FlagWhen::WithValue);
+    Decoded decoded = DecodeLine(line);
+    if (std::optional<std::int16_t> v = decoded.value()) value = *v;
+    int count = 0;
+    while (value != 0 && count < k.maxCodes) {
+        codes[count++] = value;
+        if constexpr (Told)
+            observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form,
+                             decoded.value(), value, value, ValueUse::Code, count});
+        line = WaitLine<Told, Search>(file, observer);
+        if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
+        decoded = DecodeLine(line);
+        if (std::optional<std::int16_t> v = decoded.value()) value = *v;
+    }
+    if constexpr (Told)
+        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value(),
+                         value, value,
+                         value == 0 ? ValueUse::EndedSequence : ValueUse::SequenceFull});
+    return true;
+}
+
+template <bool Told, class Search = BaselineSearch>
+void Read(BotRecord& bot, BotFile& file, ReadObserver* observer) {
+    std::int16_t value = 0;  // survives across keywords: a value line without a value reuses it
+    // The first wait line counts even if it is the last.
+    std::string_view line = WaitLine<Told, Search>(file, observer);
+    for (;;) {
+        if (const KeywordRule* k = MatchKeyword(line)) {
+            if constexpr (Told) observer->Keyword(Seen(file), SettingOf(*k));
+            if (k->kind == KeywordKind::End) {
+                if constexpr (Told) observer->End({EndReason::AddBot, Seen(file), std::nullopt});
+                return;
+            }
+            bool more = k->kind == KeywordKind::OneValue ? ReadSingle<Told, Search>(bot, file, *k, value, observer)
+                                                : ReadSequence<Told, Search>(bot, file, *k, value, observer);
+            if (!more) return;
+        } else if constexpr (Told) {
+            if (BeginsWith(line, kWaitText)) observer->Stray(Seen(file), DecodeLine(line).form);
+        }
+        if (AtEnd(file)) {
+            if constexpr (Told) observer->End({EndReason::EndOfFile, Seen(file), std::nullopt});
+            return;
+        }
+        line = WaitLine<Told, Search>(file, observer);
+    }
+}
+
+}  // namespace mdlBot::read_pass
