@@ -11,7 +11,8 @@
 // botinfo's ratios to the other two and its peak memory (the child's maximum resident set).
 // wc -l, which only counts line ends, is what reading at memory speed looks like. The same
 // again for a file of the same size whose lines end in LF alone, which the reader sees as
-// one single line. The folder is removed at the end.
+// one single line, and for one of wait lines only, as the lines of a bot file are. The
+// folder is removed at the end.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -78,9 +79,10 @@ Run Spawn(const std::vector<std::string>& argv, const fs::path& outFile) {
     return run;
 }
 
-// A block of whole lines: cycles of two comment lines and one wait line, the wait lines
-// going through a bot's settings (no "wait;addbot", so the reader reads to the end).
-std::string BotLikeBlock(const char* lineEnd, long& waitLines) {
+// A block of whole lines: cycles of two comment lines and one wait line (or wait lines
+// alone), the wait lines going through a bot's settings (no "wait;addbot", so the reader
+// reads to the end).
+std::string BotLikeBlock(const char* lineEnd, bool comments, long& waitLines) {
     static const char* const kWaitLines[] = {
         "wait;name=",       "wait;impulse 66",  "wait;impulse 111", "wait;impulse 108",
         "wait;impulse 116", "wait;impulse_0",   "wait;shirt=",      "wait;impulse 4",
@@ -93,10 +95,12 @@ std::string BotLikeBlock(const char* lineEnd, long& waitLines) {
     waitLines = 0;
     while (block.size() < kMiB) {
         for (const char* w : kWaitLines) {
-            block += "// a comment line that the reader passes over";
-            block += lineEnd;
-            block += "// bot 1: Bolt";
-            block += lineEnd;
+            if (comments) {
+                block += "// a comment line that the reader passes over";
+                block += lineEnd;
+                block += "// bot 1: Bolt";
+                block += lineEnd;
+            }
             block += w;
             block += lineEnd;
             ++waitLines;
@@ -107,9 +111,9 @@ std::string BotLikeBlock(const char* lineEnd, long& waitLines) {
 
 // Writes whole blocks up to at least sizeMiB and returns the number of wait lines. The
 // block is gone again before any program is timed.
-long WriteFile(const fs::path& path, const char* lineEnd, std::size_t sizeMiB) {
+long WriteFile(const fs::path& path, const char* lineEnd, bool comments, std::size_t sizeMiB) {
     long blockWaitLines = 0;
-    const std::string block = BotLikeBlock(lineEnd, blockWaitLines);
+    const std::string block = BotLikeBlock(lineEnd, comments, blockWaitLines);
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) Fail("cannot write " + path.string());
     long waitLines = 0;
@@ -137,7 +141,7 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void Bench(const char* title, const fs::path& file, long waitLines, const std::string& botinfo,
+void Bench(const char* title, const fs::path& file, long waitLines, long lines, const std::string& botinfo,
            int runs, const fs::path& dir) {
     Warm(file);
     std::vector<double> botinfoTimes, grepTimes, wcTimes;
@@ -153,10 +157,10 @@ void Bench(const char* title, const fs::path& file, long waitLines, const std::s
             Fail("grep counted " + g.out + " wait lines, expected " + std::to_string(waitLines));
         grepTimes.push_back(g.seconds);
 
-        // Every wait line comes with two other lines, each ended by one line feed.
+        // Each line is ended by one line feed.
         Run w = Spawn({"wc", "-l", file.string()}, dir / "wc.out");
-        if (w.status != 0 || std::atol(w.out.c_str()) != 3 * waitLines)
-            Fail("wc counted " + w.out + " lines, expected " + std::to_string(3 * waitLines));
+        if (w.status != 0 || std::atol(w.out.c_str()) != lines)
+            Fail("wc counted " + w.out + " lines, expected " + std::to_string(lines));
         wcTimes.push_back(w.seconds);
     }
     double b = Median(botinfoTimes), g = Median(grepTimes), w = Median(wcTimes);
@@ -171,7 +175,7 @@ void Bench(const char* title, const fs::path& file, long waitLines, const std::s
     std::fflush(stdout);
 }
 
-// Makes the two files in dir one after the other and times the programs on them.
+// Makes the three files in dir one after the other and times the programs on them.
 void BenchAll(const fs::path& dir, const std::string& botinfo, std::size_t sizeMiB, int runs) {
     struct statvfs disk{};
     if (statvfs(dir.c_str(), &disk) == 0 &&
@@ -184,13 +188,18 @@ void BenchAll(const fs::path& dir, const std::string& botinfo, std::size_t sizeM
     std::printf("(a program that does nothing peaks at %.1f MiB here)\n", idle.peakKiB / 1024.0);
 
     const fs::path crlf = dir / "bot_like.bot";
-    long waitLines = WriteFile(crlf, "\r\n", sizeMiB);
-    Bench("CR LF bot-like file, a third wait lines", crlf, waitLines, botinfo, runs, dir);
+    long waitLines = WriteFile(crlf, "\r\n", true, sizeMiB);
+    Bench("CR LF bot-like file, a third wait lines", crlf, waitLines, 3 * waitLines, botinfo, runs, dir);
     fs::remove(crlf);
 
     const fs::path lf = dir / "lf_only.bot";
-    waitLines = WriteFile(lf, "\n", sizeMiB);
-    Bench("LF-only file (one single line to the reader)", lf, waitLines, botinfo, runs, dir);
+    waitLines = WriteFile(lf, "\n", true, sizeMiB);
+    Bench("LF-only file (one single line to the reader)", lf, waitLines, 3 * waitLines, botinfo, runs, dir);
+    fs::remove(lf);
+
+    const fs::path dense = dir / "wait_lines.bot";
+    waitLines = WriteFile(dense, "\r\n", false, sizeMiB);
+    Bench("CR LF file of wait lines only (a bot file's lines)", dense, waitLines, waitLines, botinfo, runs, dir);
 }
 
 }  // namespace

@@ -176,6 +176,15 @@ inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
     while (chunkEnd - block >= kBlockAndAfter) {
         const BlockMasks m = Search::MasksAt(block, head[0]);
         const std::uint64_t crs = m.carriageReturns;
+        // In a bot file nearly every line is a wait line, and the line looked for is the one
+        // at start: its end is the block's first CR.
+        if (block == start && (m.first & 1) != 0 && crs != 0 &&
+            std::memcmp(start, head.data(), head.size()) == 0) {
+            LendLine(file, start, *WholeLineTo(start + std::countr_zero(crs), chunkEnd));
+            ++file.lineNumber;
+            ++file.editorLine;
+            return true;
+        }
         for (std::uint64_t maybe = m.first & (crs << 1 | crs << 2 | carry); maybe; maybe &= maybe - 1) {
             const unsigned i = static_cast<unsigned>(std::countr_zero(maybe));
             const char* line = block + i;
