@@ -146,7 +146,7 @@ inline Decoded NumberValue(std::string_view text) {
     return {ValueForm::Number, static_cast<std::int16_t>(value)};
 }
 
-// Inline, as it runs for every value line.
+// What a value line carries; this runs for every value line.
 inline Decoded DecodeLine(std::string_view line) {
     // starts_with on a fixed text compiles to a word compare or two.
     if (line.starts_with(kRandText)) return {ValueForm::Random, kRandValue};
@@ -167,9 +167,10 @@ inline Decoded DecodeLine(std::string_view line) {
     return NumberValue(number);
 }
 
-// The pass exists twice: Told = false with every report compiled out, which is what the
-// viewer runs, and Told = true, which tells an observer what each line did. The first
-// passes over lines with the block test Search (line_scan.h).
+// The pass exists twice: Told = false with every report compiled out, which the viewer
+// runs, and botinfo built for speed (bot_reader_fast.cpp), and Told = true, which tells an
+// observer what each line did. The first passes over lines with the block test Search
+// (line_scan.h).
 
 inline LineSeen Seen(const BotFile& file) {
     return {file.lineNumber, CurrentLine(file), file.lineCut, file.editorLine};
