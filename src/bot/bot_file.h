@@ -166,6 +166,17 @@ inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
     // Whole blocks, with at least two bytes after each: whether a line whose CR is in the
     // block lies whole in the chunk is then known without a look past it.
     constexpr std::ptrdiff_t kBlockAndAfter = 64 + 2;
+    // In a bot file nearly every line is a wait line, and the line looked for is the one at
+    // start: tested first, alone, its end found among the next 32 bytes.
+    if (chunkEnd - start >= kBlockAndAfter && *start == head[0] &&
+        std::memcmp(start, head.data(), head.size()) == 0) {
+        if (const std::uint32_t crs = Search::CarriageReturns32At(start)) {
+            LendLine(file, start, *WholeLineTo(start + std::countr_zero(crs), chunkEnd));
+            ++file.lineNumber;
+            ++file.editorLine;
+            return true;
+        }
+    }
     const char* block = start;
     std::uint64_t carry = 1;      // a line begins at bit 0 (start), or after the CRs before
     const char* lastCr = nullptr; // the last CR of the blocks passed
@@ -176,15 +187,6 @@ inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
     while (chunkEnd - block >= kBlockAndAfter) {
         const BlockMasks m = Search::MasksAt(block, head[0]);
         const std::uint64_t crs = m.carriageReturns;
-        // In a bot file nearly every line is a wait line, and the line looked for is the one
-        // at start: its end is the block's first CR.
-        if (block == start && (m.first & 1) != 0 && crs != 0 &&
-            std::memcmp(start, head.data(), head.size()) == 0) {
-            LendLine(file, start, *WholeLineTo(start + std::countr_zero(crs), chunkEnd));
-            ++file.lineNumber;
-            ++file.editorLine;
-            return true;
-        }
         for (std::uint64_t maybe = m.first & (crs << 1 | crs << 2 | carry); maybe; maybe &= maybe - 1) {
             const unsigned i = static_cast<unsigned>(std::countr_zero(maybe));
             const char* line = block + i;

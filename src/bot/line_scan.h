@@ -134,6 +134,18 @@ struct BaselineSearch {
 #endif
     }
 
+    // The same for the 32 bytes at p: where a short line ends, sooner.
+    static std::uint32_t CarriageReturns32At(const char* p) {
+#if defined(__SSE2__)
+        const __m128i crs = _mm_set1_epi8('\r');
+        return static_cast<std::uint32_t>(
+            Bits16(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), crs)) |
+            Bits16(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), crs)) << 16);
+#else
+        return static_cast<std::uint32_t>(CarriageReturnsAt(p));
+#endif
+    }
+
     // The bits set. Without the POPCNT instruction std::popcount is a call into the
     // compiler's library, which costs more than these few steps.
     static int Count(std::uint64_t bits) {
@@ -171,6 +183,11 @@ struct Avx2Search {
         const __m256i crs = _mm256_set1_epi8('\r');
         return Bits32(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), crs)) |
                Bits32(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), crs)) << 32;
+    }
+
+    KOLVANE_FOR_AVX2 static std::uint32_t CarriageReturns32At(const char* p) {
+        return static_cast<std::uint32_t>(Bits32(
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_set1_epi8('\r'))));
     }
 
     KOLVANE_FOR_AVX2 static int Count(std::uint64_t bits) { return __builtin_popcountll(bits); }
