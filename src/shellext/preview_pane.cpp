@@ -15,6 +15,7 @@
 #include "shellext/module.h"
 #include "shellext/pane_layout.h"
 #include "window/control_ids.h"
+#include "window/dib_section.h"
 #include "window/dpi.h"
 #include "window/show_color.h"
 
@@ -153,13 +154,7 @@ void PaintPart(HDC dc, const Pane& p, const PanePart& part, POINT origin) {
         return;
     case frmMain::ControlKind::Strip: {
         if (p.strip.empty()) return;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = p.stripWidth;
-        info.bmiHeader.biHeight = -p.stripHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = toolkit::TopDownInfo(p.stripWidth, p.stripHeight);
         SetDIBitsToDevice(dc, r.left, r.top, DWORD(p.stripWidth), DWORD(p.stripHeight), 0, 0, 0,
                           UINT(p.stripHeight), p.strip.data(), &info, DIB_RGB_COLORS);
         return;
