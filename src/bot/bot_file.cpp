@@ -133,7 +133,7 @@ bool ReadLine(BotFile& file) {
     // Most lines lie whole inside the chunk: the line is then lent out of it.
     const char* start = file.chunk.get() + file.pos;
     const char* chunkEnd = file.chunk.get() + file.len;
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', file.len - file.pos));
+    const char* cr = NextCarriageReturn(start, chunkEnd);
     if (std::optional<WholeLine> whole = WholeLineTo(cr ? cr : chunkEnd, chunkEnd)) {
         LendLine(file, start, *whole);
         if (file.countLineFeeds) file.lineFeeds = LineFeeds(start, static_cast<std::size_t>(whole->end - start));
@@ -148,7 +148,7 @@ bool ReadLine(BotFile& file) {
             file.pos = file.len;
             if (!Refill(file)) return true;  // the last line has no line break
             start = file.chunk.get() + file.pos;
-            cr = static_cast<const char*>(std::memchr(start, '\r', file.len - file.pos));
+            cr = NextCarriageReturn(start, file.chunk.get() + file.len);
             continue;
         }
         Keep(file, start, static_cast<std::size_t>(cr - start));

@@ -165,7 +165,7 @@ inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
     if (head.empty()) return LendLineByLine(file, head, start, 0);
     // Whole blocks, with at least two bytes after each: whether a line whose CR is in the
     // block lies whole in the chunk is then known without a look past it.
-    constexpr std::ptrdiff_t kBlockAndAfter = 64 + 2;
+    constexpr std::ptrdiff_t kBlockAndAfter = kBlockBytes + 2;
     // In a bot file nearly every line is a wait line, and the line looked for is the one at
     // start: tested first, alone, its end found among the next 32 bytes.
     if (chunkEnd - start >= kBlockAndAfter && *start == head[0] &&
@@ -183,7 +183,7 @@ inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
     long long lines = 0;          // the lines before block
     // The chunk was just written by the system's copy and is mostly out of the first-level
     // cache: asked for a few blocks ahead, its bytes are there when the search comes.
-    __builtin_prefetch(start + 8 * 64);
+    __builtin_prefetch(start + 8 * kBlockBytes);
     while (chunkEnd - block >= kBlockAndAfter) {
         const BlockMasks m = Search::MasksAt(block, head[0]);
         const std::uint64_t crs = m.carriageReturns;
@@ -202,12 +202,13 @@ inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
             const char* end;
             if (const std::uint64_t after = crs >> i) {
                 end = line + std::countr_zero(after);
-            } else if (const std::uint64_t next =
-                           chunkEnd - block >= 2 * 64 ? Search::CarriageReturnsAt(block + 64) : 0) {
-                end = block + 64 + std::countr_zero(next);
+            } else if (const std::uint64_t next = chunkEnd - block >= 2 * kBlockBytes
+                                                      ? Search::CarriageReturnsAt(block + kBlockBytes)
+                                                      : 0) {
+                end = block + kBlockBytes + std::countr_zero(next);
             } else {
-                const void* cr = std::memchr(block + 64, '\r', static_cast<std::size_t>(chunkEnd - block - 64));
-                end = cr ? static_cast<const char*>(cr) : chunkEnd;
+                const char* cr = NextCarriageReturn(block + kBlockBytes, chunkEnd);
+                end = cr ? cr : chunkEnd;
             }
             const std::optional<WholeLine> whole = WholeLineTo(end, chunkEnd);
             if (whole) {
@@ -223,16 +224,16 @@ inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
         if (crs == 0) {
             // A whole block without a line end: a long line, whose end memchr finds
             // fastest. The blocks go on from that CR.
-            const void* cr = std::memchr(block + 64, '\r', static_cast<std::size_t>(chunkEnd - block - 64));
+            const char* cr = NextCarriageReturn(block + kBlockBytes, chunkEnd);
             if (!cr) break;
-            block = static_cast<const char*>(cr);
+            block = cr;
             carry = 0;
             continue;
         }
         lines += Search::Count(crs);
-        lastCr = block + 63 - std::countl_zero(crs);
+        lastCr = block + (kBlockBytes - 1) - std::countl_zero(crs);
         carry = crs >> 63 | crs >> 62;  // bit 0: a CR one or two bytes back; bit 1: one back
-        block += 64;
+        block += kBlockBytes;
     }
     // The last bytes line by line, from the line after the last CR counted.
     const char* rest = lastCr ? lastCr + 1 + (lastCr[1] == '\n') : start;

@@ -34,6 +34,14 @@
 
 namespace mdlBot {
 
+// The bytes tested at once: one bit of a 64-bit mask each.
+inline constexpr std::ptrdiff_t kBlockBytes = 64;
+
+// The first carriage return in [from, end), or null: memchr, for a long line.
+inline const char* NextCarriageReturn(const char* from, const char* end) {
+    return static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
+}
+
 // The carriage returns of the bytes [begin, end), in order.
 class CarriageReturns {
 public:
@@ -49,12 +57,12 @@ public:
             if (mask_ == 0) {
                 // A whole block without a line end: a long line, whose end memchr finds
                 // fastest. The masks go on from there.
-                const void* found = std::memchr(begin_ + block_, '\r', size_ - block_);
+                const char* found = NextCarriageReturn(begin_ + block_, begin_ + size_);
                 if (!found) {
                     block_ = size_;
                     return begin_ + size_;
                 }
-                block_ = static_cast<std::size_t>(static_cast<const char*>(found) - begin_);
+                block_ = static_cast<std::size_t>(found - begin_);
                 mask_ = MaskAt(block_);
             }
         }
@@ -64,7 +72,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlock = 64;
+    static constexpr std::size_t kBlock = kBlockBytes;
 
     // Bit i is set when the byte at offset + i is a carriage return.
     std::uint64_t MaskAt(std::size_t offset) const {
@@ -113,7 +121,7 @@ struct BaselineSearch {
             masks.first |= Bits16(_mm_cmpeq_epi8(bytes, firsts)) << (16 * i);
         }
 #else
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < kBlockBytes; ++i) {
             masks.carriageReturns |= std::uint64_t{p[i] == '\r'} << i;
             masks.first |= std::uint64_t{p[i] == first} << i;
         }
