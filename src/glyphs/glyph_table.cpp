@@ -14,4 +14,10 @@ std::int16_t GlyphFor(std::int16_t code) {
     return GlyphTable[code];
 }
 
+std::string ConsoleCharacter(std::int16_t code) {
+    if (code >= 32 && code <= 126) return std::string(1, char(code));
+    if (code >= 160 && code <= 254) return std::string(1, char(code - 128));
+    return kPlaceholder;
+}
+
 }  // namespace mdlSwitches

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace mdlSwitches {
 
@@ -18,5 +19,11 @@ void BuildGlyphTable();
 
 // The table's entry for code; a code outside 0..255 has no glyph either.
 std::int16_t GlyphFor(std::int16_t code);
+
+// A name code as a terminal shows it, in UTF-8: 32..126 as themselves, 160..254 as their
+// character minus 128 (the game's other colouring of the same letter), anything else as
+// kPlaceholder.
+constexpr const char* kPlaceholder = "\xC2\xB7";  // a middle dot
+std::string ConsoleCharacter(std::int16_t code);
 
 }  // namespace mdlSwitches

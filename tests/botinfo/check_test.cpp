@@ -9,10 +9,10 @@
 
 #include "bot/keyword_table.h"
 #include "bot/reader_cases.h"
-#include "check.h"
+#include "check_file.h"
 
-using botinfo::Finding;
-using botinfo::Severity;
+using check::Finding;
+using check::Severity;
 
 namespace {
 
@@ -50,7 +50,7 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 class CheckCaseTest : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckCaseTest, GivesTheExpectedFindings) {
-    std::vector<Finding> found = botinfo::CheckBotText(GetParam().text);
+    std::vector<Finding> found = check::CheckBotText(GetParam().text);
     const std::vector<Expected>& expected = GetParam().findings;
     ASSERT_EQ(found.size(), expected.size()) << Printed(found);
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -382,7 +382,7 @@ TEST(Check, TheWorkedExampleShowsItsLimitsAndItsTail) {
 // one-value keyword just beyond each of its limits, every sequence one code too long.
 TEST(Check, LimitsAndCountsComeFromTheKeywordTable) {
     auto findingOf = [](const std::string& text) {
-        std::vector<Finding> found = botinfo::CheckBotText(text);
+        std::vector<Finding> found = check::CheckBotText(text);
         return found.size() == 1 ? found[0].message : Printed(found);
     };
     for (const mdlBot::KeywordRule& rule : mdlBot::kKeywordTable) {
@@ -419,7 +419,7 @@ TEST(Check, AFileThatCannotBeOpenedIsAnError) {
         ASSERT_EQ(found.size(), 1u) << path;
         EXPECT_EQ(found[0].line, 0);
         EXPECT_EQ(found[0].severity, Severity::Error);
-        EXPECT_TRUE(botinfo::AnyWarning(found));
+        EXPECT_TRUE(check::AnyWarning(found));
     }
     EXPECT_NE(botinfo::CheckBotFile(dir)[0].message.find("it is a folder"), std::string::npos);
 }
@@ -435,17 +435,17 @@ TEST(Check, SpacesAroundThePathAreIgnoredAsTheViewerIgnoresThem) {
 TEST(Check, ReportPrintsFindingsLikeACompilerAndASummary) {
     std::vector<Finding> found = {{3, Severity::Warning, "w"}, {4, Severity::Note, "n"},
                                   {0, Severity::Warning, "f"}};
-    EXPECT_EQ(botinfo::Report("a.bot", found),
+    EXPECT_EQ(check::Report("a.bot", found),
               "a.bot:3: warning: w\na.bot:4: note: n\na.bot: warning: f\na.bot: 2 warnings, 1 note\n");
-    EXPECT_EQ(botinfo::Report("b.bot", {}), "b.bot: no findings\n");
-    EXPECT_EQ(botinfo::Report("c.bot", {{0, Severity::Error, "cannot open the file: it is a folder"}}),
+    EXPECT_EQ(check::Report("b.bot", {}), "b.bot: no findings\n");
+    EXPECT_EQ(check::Report("c.bot", {{0, Severity::Error, "cannot open the file: it is a folder"}}),
               "c.bot: error: cannot open the file: it is a folder\nc.bot: 1 error\n");
 }
 
 TEST(Check, NotesAloneAreNoWarning) {
-    EXPECT_FALSE(botinfo::AnyWarning({{2, Severity::Note, "n"}}));
-    EXPECT_TRUE(botinfo::AnyWarning({{2, Severity::Note, "n"}, {3, Severity::Warning, "w"}}));
-    EXPECT_FALSE(botinfo::AnyWarning({}));
+    EXPECT_FALSE(check::AnyWarning({{2, Severity::Note, "n"}}));
+    EXPECT_TRUE(check::AnyWarning({{2, Severity::Note, "n"}, {3, Severity::Warning, "w"}}));
+    EXPECT_FALSE(check::AnyWarning({}));
 }
 
 // However broken a file, the findings kept stay bounded; the rest are counted.
@@ -453,7 +453,7 @@ TEST(Check, ManyFindingsAreCountedBeyondTheFirstThousand) {
     std::string text;
     for (int i = 0; i < 1500; ++i) text += "wait;impulse 3\r\nwait;shirt=\r\nwait;impulse 1\r\n";
     text += "wait;addbot\r\n";
-    std::vector<Finding> found = botinfo::CheckBotText(text);
+    std::vector<Finding> found = check::CheckBotText(text);
     ASSERT_EQ(found.size(), 1001u);
     EXPECT_EQ(found[999].line, 2998);
     EXPECT_EQ(found[1000].line, 0);
@@ -467,7 +467,7 @@ TEST(Check, TheSummaryCountsTheFindingsNotShown) {
     std::string text;
     for (int i = 0; i < 3000; ++i) text += "wait;shirt=\r\nwait;impulse 20\r\nwait;skill=\r\nwait;rand\r\n";
     text += kAddBot;
-    std::string report = botinfo::Report("many.bot", botinfo::CheckBotText(text));
+    std::string report = check::Report("many.bot", check::CheckBotText(text));
     EXPECT_TRUE(report.ends_with("many.bot: warning: 5000 more findings (2500 warnings) after the "
                                  "first 1000 are not shown\nmany.bot: 3000 warnings, 3000 notes\n"))
         << report.substr(report.size() - 300);
@@ -494,7 +494,7 @@ TEST(Check, AnyFileGivesFindingsOnItsOwnLines) {
             if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             if (text[i] == '\r' || text[i] == '\n') ++lines;
         }
-        for (const Finding& f : botinfo::CheckBotText(text)) {
+        for (const Finding& f : check::CheckBotText(text)) {
             EXPECT_GE(f.line, 0);
             EXPECT_LE(f.line, lines) << testing::PrintToString(text);
             EXPECT_FALSE(f.message.empty());

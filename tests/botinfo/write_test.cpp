@@ -7,7 +7,7 @@
 
 #include "bot/bot_reader.h"
 #include "bot/bot_writer.h"
-#include "check.h"
+#include "check/check.h"
 #include "format.h"
 #include "json_record.h"
 #include "settings.h"
@@ -231,9 +231,9 @@ TEST(WrittenFiles, CheckWarnsOnlyOfValuesThatAreNoneOfTheGames) {
         ASSERT_EQ(mdlBot::WhyNoFileGives(bot), std::nullopt);
         const std::string text = mdlBot::BotFileText(bot, "made by a test");
         int warnings = 0;
-        for (const botinfo::Finding& f : botinfo::CheckBotText(text))
-            warnings += f.severity != botinfo::Severity::Note;
-        ASSERT_EQ(warnings, OddValues(bot)) << text << botinfo::Report("written.bot", botinfo::CheckBotText(text));
+        for (const check::Finding& f : check::CheckBotText(text))
+            warnings += f.severity != check::Severity::Note;
+        ASSERT_EQ(warnings, OddValues(bot)) << text << check::Report("written.bot", check::CheckBotText(text));
     }
 }
 

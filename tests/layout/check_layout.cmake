@@ -2,8 +2,8 @@
 #   cmake -DROOT=<source tree> -P check_layout.cmake
 # The portable folders build natively with the tools and the fuzzers; the Windows folders
 # are the program itself and may include anything.
-set(portable src/bot src/glyphs src/preview src/text tests/support)
-set(windows_folders window shell shellext startup)
+set(portable src/bot src/check src/glyphs src/preview src/text tests/support)
+set(windows_folders window association shellext startup)
 # The Win32 API's own headers, not only <windows.h>: any of them pulls the platform in.
 set(win32_header [[(windows|windowsx|winuser|wingdi|winreg|winbase|winnt|winerror|shellapi|shlobj|shlwapi|shobjidl|objbase|ole2|commctrl|dwmapi|shellscalingapi)\.h]])
 

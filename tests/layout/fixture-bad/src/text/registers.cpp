@@ -1,1 +1,1 @@
-#include "shell/associate.h"
+#include "association/associate.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "launch.h"
-#include "shell/associate.h"
-#include "shell/registry_export.h"
+#include "association/associate.h"
+#include "association/registry_export.h"
 
 namespace {
 

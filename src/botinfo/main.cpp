@@ -10,7 +10,7 @@
 
 #include "bot/bot_file.h"
 #include "bot/bot_reader.h"
-#include "check.h"
+#include "check_file.h"
 #include "format.h"
 #include "glyphs/name_render.h"
 #include "name_png.h"
@@ -105,9 +105,9 @@ int Show(const std::string& path, bool json) {
 int Check(const std::vector<std::string>& files) {
     int status = kExitOk;
     for (const std::string& path : files) {
-        std::vector<botinfo::Finding> findings = botinfo::CheckBotFile(path);
-        Print(stdout, botinfo::Report(path, findings));
-        if (botinfo::AnyWarning(findings)) status = kExitWarnings;
+        std::vector<check::Finding> findings = botinfo::CheckBotFile(path);
+        Print(stdout, check::Report(path, findings));
+        if (check::AnyWarning(findings)) status = kExitWarnings;
     }
     return status;
 }

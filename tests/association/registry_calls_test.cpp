@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/associate.h"
-#include "shell/registry_export.h"
+#include "association/associate.h"
+#include "association/registry_export.h"
 
 namespace {
 

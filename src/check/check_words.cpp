@@ -6,11 +6,10 @@
 
 #include "bot/bot_format.h"
 #include "bot/bot_reader.h"
-#include "format.h"
 #include "glyphs/glyph_table.h"
 #include "preview/color_table.h"
 
-namespace botinfo {
+namespace check {
 namespace {
 
 using mdlBot::Setting;
@@ -107,7 +106,7 @@ std::string Ordinal(int n) {
 std::string CodeText(Setting s, std::int16_t code) {
     std::string out = "code " + std::to_string(code);
     if (s == Setting::Name && mdlSwitches::GlyphFor(code) != mdlSwitches::kNoGlyph)
-        out += ", \"" + ConsoleCharacter(code) + "\"";
+        out += ", \"" + mdlSwitches::ConsoleCharacter(code) + "\"";
     return out;
 }
 
@@ -192,4 +191,4 @@ std::string Utf16Text(bool bigEndian, bool withMark) {
            Quoted(mdlBot::kWaitText) + "; save the file as ANSI, or as UTF-8 without BOM";
 }
 
-}  // namespace botinfo
+}  // namespace check

@@ -11,7 +11,7 @@
 
 #include "bot/keyword_table.h"
 
-namespace botinfo {
+namespace check {
 
 // "the shirt colour", "the name", "the end of the bot".
 std::string What(mdlBot::Setting s);
@@ -77,4 +77,4 @@ std::string ByteOrderMarkText(const std::string& quotedLine);
 // A file saved as UTF-16, which the viewer reads as bytes.
 std::string Utf16Text(bool bigEndian, bool withMark);
 
-}  // namespace botinfo
+}  // namespace check

@@ -10,9 +10,8 @@
 #include "bot/keyword_table.h"
 #include "check_words.h"
 #include "glyphs/glyph_table.h"
-#include "open_reason.h"
 
-namespace botinfo {
+namespace check {
 namespace {
 
 using mdlBot::EndReason;
@@ -565,7 +564,9 @@ struct WaitLineCounter : mdlBot::ReadObserver {
     }
 };
 
-std::vector<Finding> CheckStream(mdlBot::BotFile& file) {
+}  // namespace
+
+std::vector<Finding> CheckBotStream(mdlBot::BotFile& file) {
     mdlSwitches::BuildGlyphTable();
     file.countLineFeeds = true;
     mdlBot::AtEnd(file);  // reads ahead, so that the file's first bytes are at hand
@@ -584,16 +585,8 @@ std::vector<Finding> CheckStream(mdlBot::BotFile& file) {
     return checker.Finish();
 }
 
-}  // namespace
-
-std::vector<Finding> CheckBotFile(const std::string& path) {
-    std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenNamedBotFile(path);
-    if (!file) return {{0, Severity::Error, "cannot open the file: " + WhyNotOpen(path)}};
-    return CheckStream(*file);
-}
-
 std::vector<Finding> CheckBotText(std::string_view text) {
-    return CheckStream(*mdlBot::BotFileFromText(text));
+    return CheckBotStream(*mdlBot::BotFileFromText(text));
 }
 
 std::string Report(const std::string& path, const std::vector<Finding>& findings) {
@@ -628,4 +621,4 @@ bool AnyWarning(const std::vector<Finding>& findings) {
                        [](const Finding& f) { return f.severity != Severity::Note; });
 }
 
-}  // namespace botinfo
+}  // namespace check

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bot/bot_writer.h"
-#include "check_words.h"
+#include "check/check_words.h"
 #include "bot/keyword_table.h"
 #include "preview/color_table.h"
 #include "text/utf.h"
@@ -302,7 +302,7 @@ std::string SettingsHelp() {
     };
     std::string firstText;
     for (const KeywordRule& k : mdlBot::kKeywordTable) {
-        const std::string key(KeyOf(k)), what = What(mdlBot::SettingOf(k));
+        const std::string key(KeyOf(k)), what = check::What(mdlBot::SettingOf(k));
         if (k.kind == KeywordKind::Sequence) {
             std::string text = what + ", " + (firstText.empty() ? TextTakes(k)
                                                                 : "at most " + std::to_string(k.maxCodes) +

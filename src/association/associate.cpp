@@ -1,4 +1,4 @@
-#include "shell/associate.h"
+#include "association/associate.h"
 
 #include "text/view_command.h"
 

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace botinfo {
+#include "bot/bot_file.h"
+
+namespace check {
 
 enum class Severity { Note, Warning, Error };
 
@@ -28,10 +30,9 @@ struct Finding {
     bool operator==(const Finding&) const = default;
 };
 
-// The findings for the bot file at path, in the order of its lines, those for the file as
-// a whole last. Spaces around the path are ignored, as the viewer ignores them. A file that
-// cannot be opened gives one error.
-std::vector<Finding> CheckBotFile(const std::string& path);
+// The findings for the bot file being read from file, from where it stands, in the order of
+// its lines, those for the file as a whole last.
+std::vector<Finding> CheckBotStream(mdlBot::BotFile& file);
 
 // The same for a bot file held in memory.
 std::vector<Finding> CheckBotText(std::string_view text);
@@ -44,4 +45,4 @@ std::string Report(const std::string& path, const std::vector<Finding>& findings
 // True when there is a warning or an error, for which botinfo --check exits with 1.
 bool AnyWarning(const std::vector<Finding>& findings);
 
-}  // namespace botinfo
+}  // namespace check

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "launch.h"
-#include "shell/registry_export.h"
+#include "association/registry_export.h"
 #include "win_support/viewer_test.h"
 #include "window/control_ids.h"
 

@@ -1,4 +1,4 @@
-#include "shell/registry_export.h"
+#include "association/registry_export.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "shell/associate.h"
+#include "association/associate.h"
 #include "text/view_command.h"
 
 namespace {

@@ -2,13 +2,14 @@
 
 #include <string_view>
 
+#include "glyphs/glyph_table.h"
 #include "preview/color_table.h"
 #include "text/utf.h"
 
 namespace botinfo {
 namespace {
 
-constexpr const char* kPlaceholder = "\xC2\xB7";  // a middle dot
+using mdlSwitches::kPlaceholder;
 
 // A Windows-1252 byte for a terminal: printable ASCII and Latin-1 as themselves.
 std::string AnsiCharacter(unsigned char c) {
@@ -65,17 +66,11 @@ std::string JsonArray(const Codes& codes) {
 
 }  // namespace
 
-std::string ConsoleCharacter(std::int16_t code) {
-    if (code >= 32 && code <= 126) return std::string(1, char(code));
-    if (code >= 160 && code <= 254) return std::string(1, char(code - 128));
-    return kPlaceholder;
-}
-
 std::string NameText(const mdlBot::BotRecord& bot) {
     std::size_t used = bot.NameCodes.size();
     while (used > 0 && bot.NameCodes[used - 1] == 0) --used;
     std::string text;
-    for (std::size_t i = 0; i < used; ++i) text += ConsoleCharacter(bot.NameCodes[i]);
+    for (std::size_t i = 0; i < used; ++i) text += mdlSwitches::ConsoleCharacter(bot.NameCodes[i]);
     return text;
 }
 

@@ -7,11 +7,8 @@
 
 namespace botinfo {
 
-// A name code as a terminal shows it: 32..126 as themselves, 160..254 as their character
-// minus 128 (the game's other colouring of the same letter), anything else as "·".
-std::string ConsoleCharacter(std::int16_t code);
-
-// The name codes up to the last non-empty position, each through ConsoleCharacter.
+// The name codes up to the last non-empty position, each as mdlSwitches::ConsoleCharacter
+// shows it.
 std::string NameText(const mdlBot::BotRecord& bot);
 
 // Several lines, one per setting, as the viewer would show them.
