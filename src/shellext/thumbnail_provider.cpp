@@ -11,7 +11,7 @@
 #include "preview/thumbnail.h"
 #include "shellext/module.h"
 #include "shellext/stream_source.h"
-#include "window/dib_section.h"
+#include "win32/dib_section.h"
 
 namespace shellext {
 namespace {
@@ -76,7 +76,7 @@ HRESULT CreateThumbnailProvider(REFIID riid, void** ppv) {
 
 HBITMAP ThumbnailBitmap(const mdlPaint::RgbImage& picture) {
     std::uint32_t* pixels = nullptr;
-    HBITMAP bitmap = toolkit::MakeTopDownDib(picture.width, picture.height, pixels);
+    HBITMAP bitmap = win32::MakeTopDownDib(picture.width, picture.height, pixels);
     if (bitmap) mdlPaint::CopyAsBgra(picture, reinterpret_cast<std::uint8_t*>(pixels));
     return bitmap;
 }

@@ -9,7 +9,8 @@
 #include "bot/bot_info.h"
 #include "preview/color_table.h"
 #include "window/frm_main.h"
-#include "window/picture_box.h"
+#include "win32/color.h"
+#include "win32/picture_box.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ TEST_F(FormTest, ShowColorSetsCaptionAndSwatch) {
         auto row = *mdlBot::ColorFor(c);
         EXPECT_EQ(Text(label.hwnd), std::wstring(row.caption.begin(), row.caption.end())) << c;
         const Painted painted = PaintedColours(form, label.hwnd);
-        EXPECT_EQ(painted.back, mdlBot::ResolveColor(row.color, CLR_INVALID)) << c;
+        EXPECT_EQ(painted.back, win32::ResolveColor(row.color, CLR_INVALID)) << c;
         EXPECT_EQ(painted.text, RGB(0, 0, 0)) << c;
     }
 }
@@ -414,19 +415,19 @@ INSTANTIATE_TEST_SUITE_P(Events, CloseTest, testing::ValuesIn(std::vector<CloseC
 // ----- The picture box -----
 
 TEST(PictureBox, KeepsItsImageAndSizesItselfToAPicture) {
-    ASSERT_TRUE(toolkit::RegisterPictureBox(GetModuleHandleW(nullptr)));
+    ASSERT_TRUE(win32::RegisterPictureBox(GetModuleHandleW(nullptr)));
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 400, nullptr, nullptr,
                                   nullptr, nullptr);
-    HWND box = toolkit::CreatePictureBox(parent, 7, 10, 10, 50, 20, WS_VISIBLE, 0);
+    HWND box = win32::CreatePictureBox(parent, 7, 10, 10, 50, 20, WS_VISIBLE, 0);
     ASSERT_TRUE(box);
-    SIZE size = toolkit::PictureSize(box);
+    SIZE size = win32::PictureSize(box);
     EXPECT_EQ(size.cx, 50);
     EXPECT_EQ(size.cy, 20);
-    HDC dc = toolkit::PictureDC(box);
+    HDC dc = win32::PictureDC(box);
     EXPECT_EQ(GetPixel(dc, 49, 19), RGB(0, 0, 0));  // black background
     SetPixel(dc, 3, 4, RGB(10, 20, 30));
     EXPECT_EQ(GetPixel(dc, 3, 4), RGB(10, 20, 30));
-    toolkit::PictureClear(box);
+    win32::PictureClear(box);
     EXPECT_EQ(GetPixel(dc, 3, 4), RGB(0, 0, 0));
 
     // White, with a red last pixel.
@@ -437,24 +438,24 @@ TEST(PictureBox, KeepsItsImageAndSizesItselfToAPicture) {
     picture.palette[2] = {255, 0, 0};
     picture.pixels.assign(128 * 64, 1);
     picture.pixels.back() = 2;
-    toolkit::PictureSetImage(box, picture);
-    size = toolkit::PictureSize(box);
+    win32::PictureSetImage(box, picture);
+    size = win32::PictureSize(box);
     EXPECT_EQ(size.cx, 128);
     EXPECT_EQ(size.cy, 64);
     RECT client;
     GetClientRect(box, &client);
     EXPECT_EQ(client.right, 128);
     EXPECT_EQ(client.bottom, 64);
-    dc = toolkit::PictureDC(box);
+    dc = win32::PictureDC(box);
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 127, 63), RGB(255, 0, 0));
 
     // A picture with fewer pixels than its size changes nothing.
     mdlPaint::IndexedImage shortOfPixels = picture;
     shortOfPixels.width = 200;
-    toolkit::PictureSetImage(box, shortOfPixels);
-    EXPECT_EQ(toolkit::PictureSize(box).cx, 128);
-    EXPECT_EQ(GetPixel(toolkit::PictureDC(box), 127, 63), RGB(255, 0, 0));
+    win32::PictureSetImage(box, shortOfPixels);
+    EXPECT_EQ(win32::PictureSize(box).cx, 128);
+    EXPECT_EQ(GetPixel(win32::PictureDC(box), 127, 63), RGB(255, 0, 0));
     DestroyWindow(parent);
 }
 

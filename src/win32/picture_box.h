@@ -11,7 +11,7 @@
 
 #include "glyphs/glyph_sheet.h"
 
-namespace toolkit {
+namespace win32 {
 
 // Class style bit: a left click on the box sends WM_COMMAND(id, kPictureClicked) to the
 // parent. Without it a click on the box does nothing but take the focus (if WS_TABSTOP).
@@ -42,4 +42,4 @@ void PictureClear(HWND box);
 // picture whose pixels do not match its size changes nothing.
 void PictureSetImage(HWND box, const mdlPaint::IndexedImage& picture);
 
-}  // namespace toolkit
+}  // namespace win32
