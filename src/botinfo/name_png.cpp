@@ -14,10 +14,9 @@ namespace {
 
 // The built-in glyph sheet, with GlyphTable built; nothing, with the reason, when it
 // cannot be read.
-std::optional<mdlPaint::IndexedImage> Sheet(std::string& error) {
+const mdlPaint::IndexedImage* Sheet(std::string& error) {
     mdlPaint::BmpError why{};
-    std::optional<mdlPaint::IndexedImage> sheet =
-        mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp(), &why);
+    const mdlPaint::IndexedImage* sheet = mdlPaint::BuiltInGlyphSheet(&why);
     if (!sheet) error = std::string("the built-in glyph sheet: ") + mdlPaint::Describe(why);
     mdlSwitches::BuildGlyphTable();
     return sheet;
@@ -50,7 +49,7 @@ bool NamePngFits(int dpi, int scale) {
 
 bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int scale, int dpi,
                   std::string& error) {
-    std::optional<mdlPaint::IndexedImage> sheet = Sheet(error);
+    const mdlPaint::IndexedImage* sheet = Sheet(error);
     if (!sheet) return false;
     const frmMain::PixelRect box = frmMain::NameStripAt(dpi);
     std::optional<mdlPaint::RgbImage> strip =
@@ -65,7 +64,7 @@ bool WriteNamePng(const mdlBot::BotRecord& bot, const std::string& path, int sca
 
 bool WriteThumbnailPng(const mdlBot::BotRecord& bot, const std::string& path, int size,
                        std::string& error) {
-    std::optional<mdlPaint::IndexedImage> sheet = Sheet(error);
+    const mdlPaint::IndexedImage* sheet = Sheet(error);
     if (!sheet) return false;
     std::optional<mdlPaint::RgbImage> picture = mdlThumbnail::RenderThumbnail(bot, *sheet, size);
     if (!picture) {

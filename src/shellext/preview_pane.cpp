@@ -11,7 +11,7 @@
 #include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/name_render.h"
 #include "preview/bot_view.h"
-#include "shellext/module.h"
+#include "shellext/com_base.h"
 #include "shellext/pane_layout.h"
 #include "win32/color.h"
 #include "win32/dib_section.h"
@@ -50,7 +50,7 @@ void RenderStrip(Pane& p) {
     p.strip.clear();
     p.stripWidth = p.stripHeight = 0;
     const PanePart* part = PartOf(p, frmMain::ControlKind::Strip);
-    std::optional<mdlPaint::IndexedImage> sheet = mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
+    const mdlPaint::IndexedImage* sheet = mdlPaint::BuiltInGlyphSheet();
     if (!part || !sheet) return;
     std::optional<mdlPaint::RgbImage> strip = mdlPaint::RenderName(
         p.bot.NameCodes, 1, *sheet, part->box.width, part->box.height);

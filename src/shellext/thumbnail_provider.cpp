@@ -9,7 +9,7 @@
 #include "glyphs/glyph_sheet.h"
 #include "glyphs/glyph_sheet_bytes.h"
 #include "preview/thumbnail.h"
-#include "shellext/module.h"
+#include "shellext/com_base.h"
 #include "shellext/stream_source.h"
 #include "win32/dib_section.h"
 
@@ -19,21 +19,6 @@ namespace {
 class ThumbnailProvider final
     : public ComObject<ThumbnailProvider, IInitializeWithStream, IThumbnailProvider> {
 public:
-    // IUnknown
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == __uuidof(IUnknown) || riid == __uuidof(IInitializeWithStream))
-            *ppv = static_cast<IInitializeWithStream*>(this);
-        else if (riid == __uuidof(IThumbnailProvider))
-            *ppv = static_cast<IThumbnailProvider*>(this);
-        else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-
     // IInitializeWithStream
     STDMETHODIMP Initialize(IStream* stream, DWORD) override { return stream_.Take(stream); }
 
@@ -47,8 +32,7 @@ public:
         try {
             mdlBot::BotRecord bot;
             ReadBotFromStream(stream_.get(), bot);
-            std::optional<mdlPaint::IndexedImage> sheet =
-                mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
+            const mdlPaint::IndexedImage* sheet = mdlPaint::BuiltInGlyphSheet();
             if (!sheet) return E_FAIL;
             std::optional<mdlPaint::RgbImage> picture =
                 mdlThumbnail::RenderThumbnail(bot, *sheet, int(cx));
