@@ -82,6 +82,15 @@ std::FILE* OpenPlainFile(const std::string& path) {
 }
 #endif
 
+std::unique_ptr<ByteSource> OpenSource(const std::string& path) {
+    // The C file calls end a path at its first NUL, which would open some other file.
+    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
+    std::FILE* f = OpenPlainFile(path);
+    if (!f) return nullptr;
+    std::setvbuf(f, nullptr, _IONBF, 0);  // the file keeps its own chunk buffer
+    return std::make_unique<FileSource>(f);
+}
+
 }  // namespace
 
 BotFile::BotFile(std::unique_ptr<ByteSource> src)
@@ -95,17 +104,27 @@ BotFile::BotFile(std::unique_ptr<ByteSource> src, std::unique_ptr<char[]> chunkB
       line(std::move(lineBuffer)),
       text(line.get()) {}
 
-std::unique_ptr<BotFile> OpenBotFile(const std::string& path) {
-    // The C file calls end a path at its first NUL, which would open some other file.
-    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
-    std::FILE* f = OpenPlainFile(path);
-    if (!f) return nullptr;
-    std::setvbuf(f, nullptr, _IONBF, 0);  // the file keeps its own chunk buffer
-    return std::make_unique<BotFile>(std::make_unique<FileSource>(f));
+void CloseBotFile::operator()(BotFile* file) const { delete file; }
+
+BotFilePtr BotFileOver(std::unique_ptr<ByteSource> source) {
+    return BotFilePtr(new BotFile(std::move(source)));
 }
 
-std::unique_ptr<BotFile> BotFileFromText(std::string_view text) {
-    return std::make_unique<BotFile>(std::make_unique<TextSource>(text));
+BotFilePtr OpenBotFile(const std::string& path) {
+    std::unique_ptr<ByteSource> source = OpenSource(path);
+    return source ? BotFileOver(std::move(source)) : nullptr;
+}
+
+std::unique_ptr<ByteSource> OpenNamedSource(const std::string& fileName) {
+    return OpenSource(TrimSpaces(fileName));
+}
+
+BotFilePtr OpenNamedBotFile(const std::string& fileName) {
+    return OpenBotFile(TrimSpaces(fileName));
+}
+
+BotFilePtr BotFileFromText(std::string_view text) {
+    return BotFileOver(std::make_unique<TextSource>(text));
 }
 
 // Every field but the buffers comes from a new file's own initialisers, so that none is
@@ -113,6 +132,10 @@ std::unique_ptr<BotFile> BotFileFromText(std::string_view text) {
 void RestartBotFile(BotFile& file, std::unique_ptr<ByteSource> source) {
     file = BotFile(std::move(source), std::move(file.chunk), std::move(file.line));
 }
+
+void CountLineFeeds(BotFile& file) { file.countLineFeeds = true; }
+
+bool AtEndOfFile(BotFile& file) { return AtEnd(file); }
 
 std::string_view Ahead(const BotFile& file) {
     return {file.chunk.get() + file.pos, file.len - file.pos};

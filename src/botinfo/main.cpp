@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "check_file.h"
 #include "format.h"
@@ -75,27 +74,26 @@ int Usage(const char* problem) {
     return kExitUsage;
 }
 
-// Fills BotInfo from the bot file as the viewer's start-up does: reset, FileName, read.
-// False, after a message, when the file cannot be opened: the record keeps its defaults.
-// The file is opened here once, by the reader's own two steps, so the status tells of the
-// very file that was read.
-bool LoadBot(const std::string& path) {
-    mdlBot::BotRecord& bot = mdlBot::BotInfo;
+// Fills bot from the bot file as the viewer's start-up fills BotInfo: reset, FileName,
+// read. False, after a message, when the file cannot be opened: the record keeps its
+// defaults. The file is opened here once, by the reader's own two steps, so the status
+// tells of the very file that was read.
+bool LoadBot(const std::string& path, mdlBot::BotRecord& bot) {
     mdlBot::ClearBot(bot);
     bot.FileName = path;
-    std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenNamedBotFile(bot.FileName);
+    mdlBot::BotFilePtr file = mdlBot::OpenNamedBotFile(bot.FileName);
     if (!file) {
         Print(stderr, "botinfo: cannot open '" + path + "': " + botinfo::WhyNotOpen(path) + "\n");
         return false;
     }
     // botinfo may be given a file of any size: the pass built for speed.
-    mdlBot::ReadBotStreamWith(mdlBot::BestLineSearch(), bot, *file);
+    mdlBot::ReadBotStreamFast(bot, *file);
     return true;
 }
 
 int Show(const std::string& path, bool json) {
-    bool read = LoadBot(path);
-    const mdlBot::BotRecord& bot = mdlBot::BotInfo;
+    mdlBot::BotRecord bot;
+    bool read = LoadBot(path, bot);
     std::string out = json ? botinfo::Json(bot) + "\n" : botinfo::Summary(bot);
     Print(stdout, out);
     return read ? kExitOk : kExitUnreadable;
@@ -117,9 +115,10 @@ int Check(const std::vector<std::string>& files) {
 int RenderName(const std::string& path, const std::string& out, int scale, int dpi) {
     if (botinfo::SameFile(out, mdlBot::TrimSpaces(path)))
         return Usage(("'" + out + "' is the bot file itself; give the PNG another name").c_str());
-    if (!LoadBot(path)) return kExitUnreadable;
+    mdlBot::BotRecord bot;
+    if (!LoadBot(path, bot)) return kExitUnreadable;
     std::string error;
-    if (!botinfo::WriteNamePng(mdlBot::BotInfo, out, scale, dpi, error)) {
+    if (!botinfo::WriteNamePng(bot, out, scale, dpi, error)) {
         Print(stderr, "botinfo: cannot write '" + out + "': " + error + "\n");
         return kExitCannotWrite;
     }
@@ -131,9 +130,10 @@ int RenderName(const std::string& path, const std::string& out, int scale, int d
 int RenderThumbnail(const std::string& path, const std::string& out, int size) {
     if (botinfo::SameFile(out, mdlBot::TrimSpaces(path)))
         return Usage(("'" + out + "' is the bot file itself; give the PNG another name").c_str());
-    if (!LoadBot(path)) return kExitUnreadable;
+    mdlBot::BotRecord bot;
+    if (!LoadBot(path, bot)) return kExitUnreadable;
     std::string error;
-    if (!botinfo::WriteThumbnailPng(mdlBot::BotInfo, out, size, error)) {
+    if (!botinfo::WriteThumbnailPng(bot, out, size, error)) {
         Print(stderr, "botinfo: cannot write '" + out + "': " + error + "\n");
         return kExitCannotWrite;
     }

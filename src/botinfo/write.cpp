@@ -13,7 +13,6 @@
 #include <io.h>
 #endif
 
-#include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "bot/bot_writer.h"
 #include "json_record.h"
@@ -144,15 +143,14 @@ Loaded LoadFrom(const std::string& path, mdlBot::BotRecord& bot) {
     } else {
         // Opened by the reader's own rules (spaces around the path trimmed, only a plain
         // file), and read from the source it opened.
-        std::unique_ptr<mdlBot::BotFile> opened = mdlBot::OpenNamedBotFile(path);
-        if (!opened) return {kWriteCannotRead, "cannot open '" + path + "'"};
-        source = std::move(opened->source);
+        source = mdlBot::OpenNamedSource(path);
+        if (!source) return {kWriteCannotRead, "cannot open '" + path + "'"};
     }
     auto ahead = std::make_unique<ReadAhead>(std::move(source));
     const std::string name = path == "-" ? "standard input" : "'" + path + "'";
     if (!ahead->IsJson()) {
-        mdlBot::BotFile file(std::move(ahead));
-        mdlBot::ReadBotStreamWith(mdlBot::BestLineSearch(), bot, file);
+        mdlBot::BotFilePtr file = mdlBot::BotFileOver(std::move(ahead));
+        mdlBot::ReadBotStreamFast(bot, *file);
         return {};
     }
     std::string text;

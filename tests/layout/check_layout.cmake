@@ -1,12 +1,16 @@
 # Fails when a source includes what its folder may not:
 #   - a portable source, a Win32 header or a header of the Windows program;
 #   - the shell extension, a header of the viewer's window (it draws with the Win32
-#     toolkit, src/win32, as the window does, and links no part of the viewer).
+#     toolkit, src/win32, as the window does, and links no part of the viewer);
+#   - anything but the reader, its tests and its fuzzer, one of the reader's private
+#     headers (its buffers, line scanner and passes): the others read through bot_reader.h.
 #   cmake -DROOT=<source tree> -P check_layout.cmake
 # The portable folders build natively with the tools and the fuzzers; the Windows folders
 # are the program itself and may include anything else.
 set(portable src/bot src/check src/glyphs src/preview src/text tests/support)
 set(windows_folders window win32 association shellext startup)
+set(reader_private [[bot/(bot_file|line_scan|read_pass|fast_pass)\.h]])
+set(reader_own src/bot tests/bot fuzz)
 # The Win32 API's own headers, not only <windows.h>: any of them pulls the platform in.
 set(win32_header [[(windows|windowsx|winuser|wingdi|winreg|winbase|winnt|winerror|shellapi|shlobj|shlwapi|shobjidl|objbase|ole2|commctrl|dwmapi|shellscalingapi)\.h]])
 
@@ -44,6 +48,11 @@ find_includes(portable_faults "[<\"]${win32_header}[>\"]" ON ${portable})
 find_includes(portable_faults "\"(${windows_pattern})/" OFF ${portable})
 set(shellext_faults "")
 find_includes(shellext_faults "\"window/" OFF src/shellext)
+file(GLOB folders LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/src/*" "${ROOT}/tests/*"
+     "${ROOT}/tools/*" "${ROOT}/bench")
+list(REMOVE_ITEM folders ${reader_own} tests/layout)
+set(reader_faults "")
+find_includes(reader_faults "\"${reader_private}\"" OFF ${folders})
 
 set(report "")
 if(portable_faults)
@@ -52,6 +61,9 @@ if(portable_faults)
 endif()
 if(shellext_faults)
   string(APPEND report "the shell extension includes the viewer's window:\n${shellext_faults}")
+endif()
+if(reader_faults)
+  string(APPEND report "the reader's private headers are included elsewhere:\n${reader_faults}")
 endif()
 if(report)
   message(FATAL_ERROR "${report}")

@@ -34,8 +34,7 @@ constexpr UINT kSizes[] = {32, 96, 256};
 mdlBot::BotRecord RecordOf(const std::string& bytes) {
     mdlBot::BotRecord bot;
     const std::string_view read = std::string_view(bytes).substr(0, kMaxStreamBytes);
-    std::unique_ptr<mdlBot::BotFile> file = mdlBot::BotFileFromText(read);
-    mdlBot::ReadBotStream(bot, *file);
+    mdlBot::ReadBotStream(bot, *mdlBot::BotFileFromText(read));
     return bot;
 }
 
