@@ -12,7 +12,7 @@
 #include "check_file.h"
 #include "format.h"
 #include "glyphs/name_render.h"
-#include "name_png.h"
+#include "picture_png.h"
 #include "open_reason.h"
 #include "output.h"
 #include "preview/layout.h"
@@ -207,9 +207,9 @@ int Run(const std::vector<std::string>& args) {
             } else if (a == "--render-thumbnail") {
                 thumbnailTo = value;
             } else if (a == "--size" &&
-                       !(size = NumberArgument(value, 1, mdlThumbnail::kMaxThumbnailSize))) {
+                       !(size = NumberArgument(value, 1, preview::kMaxThumbnailSize))) {
                 return Usage(("--size takes a whole number " +
-                              Range(1, mdlThumbnail::kMaxThumbnailSize) + ", not '" + value + "'")
+                              Range(1, preview::kMaxThumbnailSize) + ", not '" + value + "'")
                                  .c_str());
             } else if (a == "--scale" && !(scale = NumberArgument(value, 1, botinfo::kMaxScale))) {
                 return Usage(("--scale takes a whole number " + Range(1, botinfo::kMaxScale) +

@@ -6,7 +6,7 @@
 #include "glyphs/glyph_table.h"
 #include "preview/bot_view.h"
 
-namespace mdlThumbnail {
+namespace preview {
 namespace {
 
 using mdlPaint::IndexedImage;
@@ -149,4 +149,4 @@ std::optional<RgbImage> RenderThumbnail(const mdlBot::BotRecord& bot, const Inde
     return image;
 }
 
-}  // namespace mdlThumbnail
+}  // namespace preview

@@ -28,14 +28,14 @@ public:
         *bitmap = nullptr;
         *alpha = WTSAT_UNKNOWN;
         if (!stream_.get()) return E_UNEXPECTED;
-        if (cx < 1 || cx > UINT(mdlThumbnail::kMaxThumbnailSize)) return E_INVALIDARG;
+        if (cx < 1 || cx > UINT(preview::kMaxThumbnailSize)) return E_INVALIDARG;
         try {
             mdlBot::BotRecord bot;
             ReadBotFromStream(stream_.get(), bot);
             const mdlPaint::IndexedImage* sheet = mdlPaint::BuiltInGlyphSheet();
             if (!sheet) return E_FAIL;
             std::optional<mdlPaint::RgbImage> picture =
-                mdlThumbnail::RenderThumbnail(bot, *sheet, int(cx));
+                preview::RenderThumbnail(bot, *sheet, int(cx));
             if (!picture) return E_FAIL;
             *bitmap = ThumbnailBitmap(*picture);
         } catch (const std::bad_alloc&) {

@@ -17,6 +17,7 @@
 #include "win32/picture_box.h"
 #include "win32/text.h"
 #include "win32/window_state.h"
+#include "window/caption.h"
 #include "window/paint_name.h"
 #include "window/resource_ids.h"
 
@@ -344,7 +345,7 @@ bool RegisterFormClass(HINSTANCE instance) {
 HWND Load(HINSTANCE instance, LoadHandler onLoad) {
     if (!RegisterFormClass(instance) || !win32::RegisterPictureBox(instance)) return nullptr;
     // Made at its size for 96 DPI; once it is made and its DPI known, it sizes itself.
-    RECT outer{0, 0, kClientWidth, kClientHeight};
+    RECT outer{0, 0, ClientAt(kDefaultDpi).width, ClientAt(kDefaultDpi).height};
     AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
     HWND form = CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT,
                                 CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,

@@ -5,7 +5,6 @@
 
 #include "glyphs/glyph_sheet.h"
 #include "glyphs/name_render.h"
-#include "window/control_ids.h"
 #include "window/frm_main.h"
 #include "win32/picture_box.h"
 

@@ -16,7 +16,7 @@ using mdlBot::BotRecord;
 using mdlPaint::IndexedImage;
 using mdlPaint::Rgb;
 using mdlPaint::RgbImage;
-using mdlThumbnail::RenderThumbnail;
+using preview::RenderThumbnail;
 
 using test_support::SamePixels;
 
@@ -75,14 +75,14 @@ std::optional<std::pair<int, int>> Find(const RgbImage& image, const RgbImage& n
 TEST_F(Thumbnail, IsSquareAtEverySizeUpToTheLargest) {
     const BotRecord bot = Named("Bolt");
     for (int size : {1, 2, 3, 5, 8, 15, 16, 17, 31, 32, 33, 63, 64, 95, 96, 97, 255, 256, 257,
-                     1024, mdlThumbnail::kMaxThumbnailSize}) {
+                     1024, preview::kMaxThumbnailSize}) {
         std::optional<RgbImage> t = RenderThumbnail(bot, Sheet(), size);
         ASSERT_TRUE(t) << size;
         EXPECT_EQ(t->width, size);
         EXPECT_EQ(t->height, size);
         EXPECT_EQ(t->rgb.size(), std::size_t(size) * size * 3);
     }
-    for (int size : {0, -1, -256, mdlThumbnail::kMaxThumbnailSize + 1, 1 << 30})
+    for (int size : {0, -1, -256, preview::kMaxThumbnailSize + 1, 1 << 30})
         EXPECT_FALSE(RenderThumbnail(bot, Sheet(), size)) << size;
 }
 
@@ -165,10 +165,10 @@ Look LookOf(const RgbImage& t, Box b, int frame, Rgb expected) {
     if (AllOf(t, b, expected)) return Look::Filled;
     const Rgb grey = mdlBot::kColorTable[mdlBot::kRandomColor].color.rgb;
     const Box inside{b.x + frame, b.y + frame, b.width - 2 * frame, b.height - 2 * frame};
-    if (AllOf(t, {b.x, b.y, b.width, frame}, mdlThumbnail::kUnsetFrame) &&
-        AllOf(t, {b.x, b.y + b.height - frame, b.width, frame}, mdlThumbnail::kUnsetFrame) &&
-        AllOf(t, {b.x, b.y, frame, b.height}, mdlThumbnail::kUnsetFrame) &&
-        AllOf(t, {b.x + b.width - frame, b.y, frame, b.height}, mdlThumbnail::kUnsetFrame) &&
+    if (AllOf(t, {b.x, b.y, b.width, frame}, preview::kUnsetFrame) &&
+        AllOf(t, {b.x, b.y + b.height - frame, b.width, frame}, preview::kUnsetFrame) &&
+        AllOf(t, {b.x, b.y, frame, b.height}, preview::kUnsetFrame) &&
+        AllOf(t, {b.x + b.width - frame, b.y, frame, b.height}, preview::kUnsetFrame) &&
         AllOf(t, inside, Rgb{}))
         return Look::Unset;
     // The random swatch: the table's grey, with the white "?" glyph in its middle.

@@ -1,6 +1,7 @@
 #include "win_support/viewer_test.h"
 
-#include "window/control_ids.h"
+#include "preview/layout.h"
+#include "window/caption.h"
 
 namespace win_test {
 

@@ -15,7 +15,7 @@
 #include "support/same_pixels.h"
 #include "win_support/bitmap_pixels.h"
 #include "win_support/viewer_test.h"
-#include "window/control_ids.h"
+#include "preview/layout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "name_png.h"
+#include "picture_png.h"
 
 #include "glyphs/glyph_sheet.h"
 #include "glyphs/glyph_sheet_bytes.h"
@@ -66,7 +66,7 @@ bool WriteThumbnailPng(const mdlBot::BotRecord& bot, const std::string& path, in
                        std::string& error) {
     const mdlPaint::IndexedImage* sheet = Sheet(error);
     if (!sheet) return false;
-    std::optional<mdlPaint::RgbImage> picture = mdlThumbnail::RenderThumbnail(bot, *sheet, size);
+    std::optional<mdlPaint::RgbImage> picture = preview::RenderThumbnail(bot, *sheet, size);
     if (!picture) {
         error = "size out of range";
         return false;
