@@ -5,10 +5,15 @@
 #   - anything but the reader, its tests and its fuzzer, one of the reader's private
 #     headers (its buffers, line scanner and passes): the others read through bot_reader.h.
 #   cmake -DROOT=<source tree> -P check_layout.cmake
-# The portable folders build natively with the tools and the fuzzers; the Windows folders
-# are the program itself and may include anything else.
-set(portable src/bot src/check src/glyphs src/preview src/text tests/support)
-set(windows_folders window win32 association shellext startup)
+# Which folders are portable, and which are Windows': cmake/PortableFolders.cmake, which
+# the build takes the core from too. The Windows folders may include anything else.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/PortableFolders.cmake)
+set(portable ${KOLVANE_PORTABLE_FOLDERS})
+set(windows_folders "")
+foreach(folder IN LISTS KOLVANE_WINDOWS_FOLDERS)
+  string(REGEX REPLACE "^src/" "" included_as "${folder}")
+  list(APPEND windows_folders ${included_as})
+endforeach()
 set(reader_private [[bot/(bot_file|line_scan|read_pass|fast_pass)\.h]])
 set(reader_own src/bot tests/bot fuzz)
 # The Win32 API's own headers, not only <windows.h>: any of them pulls the platform in.
