@@ -263,8 +263,11 @@ void OnDpiChanged(HWND form, int dpi, const RECT& suggested) {
     LayOut(form, dpi);
 }
 
+// A label's click and the name strip's come with the same code.
+static_assert(STN_CLICKED == win32::kPictureClicked);
+
 void OnCommand(HWND form, int id, int code) {
-    if (code != STN_CLICKED) return;  // also win32::kPictureClicked
+    if (code != STN_CLICKED) return;
     if (id >= kLblBotPreview && id < kLblBotPreview + kLabelCount)
         lblBotPreview_Click(form, static_cast<std::int16_t>(id - kLblBotPreview));
     else if (id == kPicName)
