@@ -92,7 +92,7 @@ std::string Captions() {
     std::string out;
     for (int c = 0; c < mdlBot::kRandomColor; ++c) {
         if (c) out += ", ";
-        out += mdlBot::kColorTable[c].caption;
+        out += preview::kColorTable[c].caption;
     }
     return out;
 }
@@ -193,7 +193,7 @@ std::optional<std::int16_t> ColourOf(std::string_view value) {
     if (std::optional<long> n = Number(value); n && *n >= 0 && *n <= mdlBot::kNoColor)
         return static_cast<std::int16_t>(*n);
     for (std::int16_t c = 0; c <= mdlBot::kNoColor; ++c)
-        if (lower == Lowered(mdlBot::kColorTable[c].caption)) return c;
+        if (lower == Lowered(preview::kColorTable[c].caption)) return c;
     return std::nullopt;
 }
 

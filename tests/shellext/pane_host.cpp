@@ -129,7 +129,7 @@ void ExpectSwatch(const RgbImage& pane, POINT origin, int id, COLORREF color, in
 }
 
 COLORREF TableColor(mdlBot::ColorIndex c) {
-    return win32::ResolveColor(mdlBot::kColorTable[c].color, CLR_INVALID);
+    return win32::ResolveColor(preview::kColorTable[c].color, CLR_INVALID);
 }
 
 }  // namespace explorer

@@ -121,7 +121,7 @@ std::vector<std::wstring> TextsOf(const ControlLayout& c, HWND control) {
     case ControlKind::CaptionLabel: return {Text(control)};
     case ControlKind::ColorLabel: {
         std::vector<std::wstring> names;
-        for (const mdlBot::ColorRow& row : mdlBot::kColorTable) names.push_back(Wide(row.caption));
+        for (const preview::ColorRow& row : preview::kColorTable) names.push_back(Wide(row.caption));
         return names;
     }
     // Values of up to three digits, and the text for one the file does not set.

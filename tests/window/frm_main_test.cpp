@@ -248,7 +248,7 @@ TEST_F(FormTest, ShowColorSetsCaptionAndSwatch) {
     for (std::int16_t c = 0; c <= 15; ++c) {
         mdlBot::ColorLabel& label = ColorLabelOf(form, kLblShirtColor);
         mdlBot::ShowColor(label, c);
-        auto row = *mdlBot::ColorFor(c);
+        auto row = *preview::ColorFor(c);
         EXPECT_EQ(Text(label.hwnd), std::wstring(row.caption.begin(), row.caption.end())) << c;
         const Painted painted = PaintedColours(form, label.hwnd);
         EXPECT_EQ(painted.back, win32::ResolveColor(row.color, CLR_INVALID)) << c;
