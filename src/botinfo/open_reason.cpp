@@ -74,6 +74,8 @@ std::string ReasonText(std::error_code error) {
     return error.message();
 }
 
+std::string ReasonText(int error) { return ReasonText(std::error_code(error, std::generic_category())); }
+
 std::string WhyNotOpen(const std::string& fileName) {
     const std::string path = mdlBot::TrimSpaces(fileName);
     if (path.empty()) return "the path is empty";

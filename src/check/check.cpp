@@ -10,6 +10,7 @@
 #include "bot/keyword_table.h"
 #include "check_words.h"
 #include "glyphs/glyph_table.h"
+#include "text/utf.h"
 
 namespace check {
 namespace {
@@ -31,14 +32,6 @@ constexpr std::size_t kMaxFindings = 1000;
 KeywordKind KindOf(Setting s) { return RuleOf(s).kind; }
 
 // ---- Lines that look like keywords ----------------------------------------------------
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = Lower(c);
-    return out;
-}
 
 std::string_view WithoutLeadingBlanks(std::string_view text) {
     std::size_t first = text.find_first_not_of(" \t");
@@ -88,8 +81,6 @@ Meant MeantKeywords(std::string_view line) {
 
 // ---- How the file is saved -------------------------------------------------------------
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
 // How a file was saved, as its first bytes tell; the viewer reads bytes, one a character.
 struct Saved {
     enum class As { Plain, Utf8WithBom, Utf16 } as = As::Plain;
@@ -102,7 +93,7 @@ constexpr std::size_t kSniffedPairs = 32;
 
 // What a file's first bytes tell of how it was saved.
 Saved SavedAs(std::string_view head) {
-    if (head.starts_with(kUtf8Bom)) return {Saved::As::Utf8WithBom};
+    if (head.starts_with(mdlCommon::kUtf8Bom)) return {Saved::As::Utf8WithBom};
     if (head.starts_with("\xFF\xFE")) return {Saved::As::Utf16, false, true};
     if (head.starts_with("\xFE\xFF")) return {Saved::As::Utf16, true, true};
     // Without a mark, UTF-16 shows as a NUL byte beside each ASCII character: after it
@@ -145,7 +136,7 @@ public:
         Saw(l);
         std::string_view text = l.text;
         if (l.number == 1 && saved_.as == Saved::As::Utf8WithBom) {
-            text.remove_prefix(kUtf8Bom.size());
+            text.remove_prefix(mdlCommon::kUtf8Bom.size());
             if (text.starts_with(mdlBot::kWaitText)) return HiddenByBom(l, text);
         }
         std::string_view trimmed = WithoutLeadingBlanks(text);

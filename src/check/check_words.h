@@ -16,8 +16,15 @@ namespace check {
 // "the shirt colour", "the name", "the end of the bot".
 std::string What(mdlBot::Setting s);
 
-// True for the four clothing colours, whose values are colour indexes.
+// True for the four clothing colours, whose values are colour indexes: the keywords whose
+// highest value is the random colour, as the writer tells them.
 bool IsColour(mdlBot::Setting s);
+
+// "lowest..highest", as botinfo and its messages write a range of whole numbers.
+std::string RangeText(long lowest, long highest);
+
+// text with the letters A..Z made small; every other byte as it is.
+std::string Lowered(std::string_view text);
 
 // Characters of a line quoted in a finding: enough to recognise the line by.
 constexpr std::size_t kShownText = 40;

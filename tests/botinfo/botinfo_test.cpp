@@ -45,9 +45,19 @@ std::string DefaultsSummary(const std::string& fileName) {
            "QWSkin:    n/a\n";
 }
 
+// The message names the file in valid UTF-8, whatever bytes its name holds.
 std::string CannotOpen(const std::string& path, const std::string& why = "there is no such file") {
-    return "botinfo: cannot open '" + path + "': " + why + "\n";
+    return "botinfo: cannot open '" + mdlCommon::ValidUtf8(path) + "': " + why + "\n";
 }
+
+const std::string kUsageLines =
+    "usage: botinfo [--json | --check] FILE...\n"
+    "       botinfo [--json | --check] --files-from LIST [-0] [FILE...]\n"
+    "       botinfo --render-name OUT.png [--dpi D] [--scale N] [--force] FILE\n"
+    "       botinfo --render-thumbnail OUT.png [--size N] [--force] FILE\n"
+    "       botinfo --write OUT.bot [--from FILE] [--from-kind KIND] [--force] [SETTING=VALUE]...\n"
+    "       botinfo --help | --version\n";
+const std::string kMore = "Run 'botinfo --help' for more.\n";
 
 const std::string kFull = "botinfo: cannot write to standard output: No space left on device\n";
 
@@ -168,9 +178,9 @@ const std::vector<BotinfoCase> kCases = {
     {"help_to_a_full_disk", {"--help"}, 3, {""}, {kFull}, "/dev/full"},
     {"version_to_a_full_disk", {"--version"}, 3, {""}, {kFull}, "/dev/full"},
 #endif
-    {"no_arguments", {}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\nusage: ")},
-    {"json_without_file", {"--json"}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\n")},
-    {"two_files", {kBolt, kBolt}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\n")},
+    // A usage error gives its reason, the usage lines and where to read more.
+    {"no_arguments", {}, 2, {""}, {"botinfo: give at least one bot file\n" + kUsageLines + kMore}},
+    {"json_without_file", {"--json"}, 2, {""}, {"botinfo: give at least one bot file\n" + kUsageLines + kMore}},
     {"unknown_option", {"--jsno", kBolt}, 2, {""}, BeginsWith("botinfo: unknown option '--jsno'\n")},
     {"option_given_twice", {"--json", kBolt, "--json"}, 2, {""},
      BeginsWith("botinfo: '--json' is given more than once\n")},
@@ -182,8 +192,15 @@ const std::vector<BotinfoCase> kCases = {
      BeginsWith("botinfo: --version goes alone\n")},
     {"version_with_an_option", {"--json", "--version"}, 2, {""},
      BeginsWith("botinfo: --version goes alone\n")},
-    {"help", {"--help"}, 0, BeginsWith("usage: botinfo [--json] FILE\n"), {""}},
-    {"help_wins_over_a_file", {kBolt, "-h"}, 0, BeginsWith("usage: botinfo [--json] FILE\n"), {""}},
+    {"help", {"--help"}, 0, BeginsWith(kUsageLines + "\n"), {""}},
+    // --help anywhere before "--" prints the help, whatever else is given.
+    {"help_wins_over_a_file", {kBolt, "-h"}, 0, BeginsWith(kUsageLines + "\n"), {""}},
+    {"help_wins_over_an_unknown_option", {"--help", "--bogus"}, 0, BeginsWith(kUsageLines + "\n"), {""}},
+    {"help_given_twice", {"--help", "--help"}, 0, BeginsWith(kUsageLines + "\n"), {""}},
+    {"help_as_the_value_of_an_option", {"--render-name", "--help", kBolt}, 0, BeginsWith(kUsageLines + "\n"),
+     {""}},
+    {"help_after_double_dash_is_a_file", {"--", "--help"}, 1, {DefaultsSummary("--help")},
+     {CannotOpen("--help")}},
     {"version", {"--version"}, 0, {"botinfo (kolvane) " KOLVANE_VERSION "\n"}, {""}},
 };
 

@@ -71,7 +71,10 @@ TEST_F(RenderName, MissingBotFileWritesNothing) {
     EXPECT_FALSE(fs::exists(Out("none.png")));
     const std::string bolt = CopyOfBolt("Bolt.bot");
     // The operands swapped: OUT is the bot file, FILE the picture that is not there yet.
-    EXPECT_EQ(Run({"--render-name", Out("Bolt.bot"), Out("out.png")}), 1);
+    // OUT is no picture, so it is not replaced.
+    EXPECT_EQ(Run({"--render-name", Out("Bolt.bot"), Out("out.png")}), 2);
+    EXPECT_NE(stderr_.find("exists and is not a PNG picture (use --force to replace it)"), std::string::npos)
+        << stderr_;
     EXPECT_EQ(botinfo_test::Slurp(Out("Bolt.bot")), bolt);
     EXPECT_EQ(Names(), Args{"Bolt.bot"});
 }

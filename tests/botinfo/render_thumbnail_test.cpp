@@ -66,7 +66,8 @@ TEST_F(RenderThumbnail, BadArgumentsAreUsageErrors) {
     const Args cases[] = {
         {"--render-thumbnail", out, "--size", "0", kBolt},
         {"--render-thumbnail", out, "--size", "2561", kBolt},
-        {"--render-thumbnail", out, "--size", "00256", kBolt},
+        {"--render-thumbnail", out, "--size", "+256", kBolt},
+        {"--render-thumbnail", out, "--size", " 256", kBolt},
         {"--render-thumbnail", out, "--size", "9x", kBolt},
         {"--render-thumbnail", out, kBolt, "--size"},
         {"--size", "96", kBolt},

@@ -65,10 +65,10 @@ expect_status 0 --write faster.bot --from bolt.bot skill=180
 # An existing file, the --from file included, is replaced only with --force.
 cp bolt.bot kept.bot
 expect_status 2 --write kept.bot skill=1
-expect_err "botinfo: 'kept.bot' exists; give --force to replace it"
+expect_err "botinfo: 'kept.bot' exists (use --force to replace it)"
 cmp -s kept.bot bolt.bot || fail "kept.bot changed without --force"
 expect_status 2 --write kept.bot --from kept.bot skill=1
-expect_err "botinfo: 'kept.bot' is the --from file; give --force to replace it"
+expect_err "botinfo: 'kept.bot' is the --from file (use --force to replace it)"
 ln -s kept.bot link.bot
 expect_status 2 --write kept.bot --from link.bot
 expect_err "'kept.bot' is the --from file"
@@ -90,21 +90,35 @@ printf '{"Skill": "high"}' >typed.json
 expect_status 2 --write new.bot --from typed.json
 expect_err "botinfo: 'typed.json': Skill takes a whole number -32768..32767, not \"high\""
 expect_status 1 --write new.bot --from missing.bot
-expect_err "botinfo: cannot open 'missing.bot'"
+expect_err "botinfo: cannot open 'missing.bot': there is no such file"
 [ ! -e new.bot ] || fail "new.bot was written after a failure"
 
 # Usage.
 expect_status 2 --write
 expect_status 2 --write a.bot --write b.bot
-expect_err "--write is given twice"
+expect_err "'--write' is given more than once"
 expect_status 2 --write a.bot --from x.bot --from y.bot
 expect_status 2 --write a.bot --force --force
 expect_status 2 --write a.bot --json
-expect_err "'--json' does not go with --write"
+expect_err "--write and --json do not go together"
 expect_status 2 --write --force a.bot
 expect_err "--write needs a file name, not the option '--force'"
 expect_status 2 --write a.bot bolt.bot
 expect_err "'bolt.bot' is no SETTING=VALUE"
+# OUT forgotten, or empty: a usage error, not a file named after the setting.
+expect_status 2 --write name=x
+expect_err "'name=x' looks like a setting, not the OUT of --write (write ./name=x for a file of that name)"
+[ ! -e name=x ] || fail "--write name=x made a file"
+expect_status 2 --write '' name=x
+expect_err "--write needs a file name, not ''"
+expect_status 0 --write ./name=x name=x
+[ -e name=x ] || fail "--write ./name=x made no file"
+rm -f name=x
+# A usage error gives the usage lines and where to read more, not the whole help.
+expect_status 2 --write a.bot --bogus
+expect_err "usage: botinfo"
+expect_err "Run 'botinfo --help' for more."
+! grep -q "^Settings of --write" err || fail "a usage error prints the whole help"
 expect_status 0 --write a.bot --help
 grep -q '^  name=TEXT' out || fail "--write --help lists no settings"
 [ ! -e a.bot ] || fail "a.bot was written on wrong usage"
@@ -113,8 +127,8 @@ grep -q '^  name=TEXT' out || fail "--write --help lists no settings"
 expect_status 3 --write no-such-folder/a.bot
 expect_err "botinfo: cannot write 'no-such-folder/a.bot': "
 mkdir folder
-expect_status 3 --write folder --force
-expect_err "botinfo: cannot write 'folder': it is a folder"
+expect_status 2 --write folder --force
+expect_err "botinfo: 'folder' is a folder, not a file"
 if [ -w /dev/full ]; then
     "$botinfo" --write - name=Bolt >/dev/full 2>err
     [ $? -eq 3 ] || fail "a failing standard output is not exit status 3"
