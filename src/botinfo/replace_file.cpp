@@ -198,38 +198,46 @@ constexpr int kMaxLinks = 40;
 Target Inspect(const NativePath& path) {
     Target t;
     t.path = path;
+    struct stat s {};
     for (int links = 0;; ++links) {
-        struct stat s {};
         if (lstat(t.path.c_str(), &s) != 0) {
             if (errno == ENOENT) t.danglingLink = links > 0;
             else t.error = errno;
             return t;
         }
         if (S_ISLNK(s.st_mode)) {
+            // A link that names a device, a pipe or a socket is that (also one of the
+            // system's own, such as /proc/self/fd/1, whose text names no path).
+            struct stat named {};
+            if (stat(t.path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
+                s = named;
+                break;
+            }
             if (links == kMaxLinks) {
                 t.error = ELOOP;
                 return t;
             }
-            char named[PATH_MAX];
-            const ssize_t n = readlink(t.path.c_str(), named, sizeof named);
-            if (n < 0 || n == ssize_t(sizeof named)) {
+            char text[PATH_MAX];
+            const ssize_t n = readlink(t.path.c_str(), text, sizeof text);
+            if (n < 0 || n == ssize_t(sizeof text)) {
                 t.error = n < 0 ? errno : ENAMETOOLONG;
                 return t;
             }
-            const NativePath next(named, std::size_t(n));
+            const NativePath next(text, std::size_t(n));
             t.path = next.starts_with('/') ? next : FolderOf(t.path) + next;
             continue;
         }
-        t.exists = true;
-        t.kind = S_ISREG(s.st_mode)    ? Target::File
-                 : S_ISDIR(s.st_mode)  ? Target::Folder
-                 : S_ISFIFO(s.st_mode) ? Target::Pipe
-                 : S_ISSOCK(s.st_mode) ? Target::Socket
-                                       : Target::Device;
-        t.keep = s.st_mode & 0777;
-        t.readOnly = (s.st_mode & 0222) == 0;
-        return t;
+        break;
     }
+    t.exists = true;
+    t.kind = S_ISREG(s.st_mode)    ? Target::File
+             : S_ISDIR(s.st_mode)  ? Target::Folder
+             : S_ISFIFO(s.st_mode) ? Target::Pipe
+             : S_ISSOCK(s.st_mode) ? Target::Socket
+                                   : Target::Device;
+    t.keep = s.st_mode & 0777;
+    t.readOnly = (s.st_mode & 0222) == 0;
+    return t;
 }
 
 int CreateNew(const NativePath& p) { return open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
