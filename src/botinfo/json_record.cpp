@@ -1,5 +1,6 @@
 #include "json_record.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -16,6 +17,31 @@ namespace {
 
 using nlohmann::json;
 using mdlBot::BotRecord;
+
+// A record is an object of numbers, texts and arrays of numbers: two levels. Deeper JSON is
+// refused before it is parsed, as the library's parsing and printing of it go as deep as
+// it does on the stack.
+constexpr int kMaxDepth = 32;
+
+// How deep the arrays and objects of text nest, strings passed over.
+int Depth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 constexpr std::size_t kShown = 40;  // characters of a wrong value shown in a reason
 
@@ -78,6 +104,9 @@ std::optional<std::string> SetField(BotRecord& bot, const std::string& key, cons
 }  // namespace
 
 std::optional<std::string> ApplyJson(mdlBot::BotRecord& bot, std::string_view text) {
+    if (Depth(text) > kMaxDepth)
+        return "JSON nested deeper than " + std::to_string(kMaxDepth) +
+               " levels: that is no record as botinfo --json prints it";
     json object;
     try {
         object = json::parse(text.begin(), text.end());

@@ -85,6 +85,8 @@ struct ReadAhead : mdlBot::ByteSource {
     // a JSON object or array (an array is then refused as no record).
     bool IsJson() {
         if (Utf16()) return Utf16IsJson();
+        while (ahead.size() < mdlCommon::kUtf8Bom.size() && More(kSniffLimit)) {
+        }
         const std::size_t head = ahead.starts_with(mdlCommon::kUtf8Bom) ? mdlCommon::kUtf8Bom.size() : 0;
         std::size_t at = head;
         for (;;) {
@@ -102,7 +104,7 @@ struct ReadAhead : mdlBot::ByteSource {
     }
 
     bool Utf16() {
-        while (ahead.size() < 2 && More(2 - ahead.size())) {
+        while (ahead.size() < kUtf16Little.size() && More(kSniffLimit)) {
         }
         return ahead.starts_with(kUtf16Little) || ahead.starts_with(kUtf16Big);
     }

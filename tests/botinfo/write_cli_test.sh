@@ -93,6 +93,46 @@ expect_status 1 --write new.bot --from missing.bot
 expect_err "botinfo: cannot open 'missing.bot': there is no such file"
 [ ! -e new.bot ] || fail "new.bot was written after a failure"
 
+# What --from tells for JSON: after a UTF-8 byte-order mark, in UTF-16 with its mark (as
+# Windows PowerShell writes "botinfo --json a.bot > a.json"), after any amount of white
+# space; JSON beginning with "[" is JSON too. What only looks like white space is named.
+printf '\357\273\277{"Skill": 7, "SkillSet": -1}' >bom.json
+expect_status 0 --write - --from bom.json
+grep -q '^wait;impulse 7' out || fail "JSON after a UTF-8 byte-order mark lost its skill"
+for order in LE BE; do
+    if [ $order = LE ]; then printf '\377\376' >utf16.json; else printf '\376\377' >utf16.json; fi
+    printf '{"Skill": 9, "SkillSet": -1, "FileName": "\303\251"}' | iconv -f UTF-8 -t UTF-16$order >>utf16.json
+    expect_status 0 --write - --from utf16.json
+    grep -q '^wait;impulse 9' out || fail "UTF-16$order JSON was not read as JSON"
+done
+{ head -c 70000 /dev/zero | tr '\0' ' '; printf '\r\n{"Skill": 11, "SkillSet": -1}'; } >spaced.json
+expect_status 0 --write - --from spaced.json
+grep -q '^wait;impulse 11' out || fail "JSON after 70,000 blanks was not read as JSON"
+for space in '\013' '\014' '\302\240' '\240'; do
+    printf "$space"'{"Skill": 12, "SkillSet": -1}' >odd-space.json
+    expect_status 2 --write - --from odd-space.json
+    expect_err "botinfo: 'odd-space.json': not JSON: parse error at line 1, column 1"
+done
+printf '[]' >array.json
+expect_status 2 --write - --from array.json
+expect_err "botinfo: 'array.json': not a JSON object as botinfo --json prints it, but []"
+# At most 1 MiB of JSON: the object padded to exactly that is read, one byte more is not.
+pad=$((1024 * 1024 - 2))
+{ printf '{'; head -c $pad /dev/zero | tr '\0' ' '; printf '}'; } >limit.json
+expect_status 0 --write - --from limit.json
+{ printf '{'; head -c $((pad + 1)) /dev/zero | tr '\0' ' '; printf '}'; } >over.json
+expect_status 2 --write - --from over.json
+expect_err "botinfo: 'over.json' holds more than 1024 KiB of JSON"
+# --from-kind says what FILE is when its first character would say otherwise.
+crlf '{ a comment' 'wait;skill=' 'wait;impulse 13' 'wait;addbot' >brace.bot
+expect_status 2 --write - --from brace.bot
+expect_status 0 --write - --from brace.bot --from-kind bot
+grep -q '^wait;impulse 13' out || fail "--from-kind bot did not read the bot file"
+expect_status 2 --write - --from bolt.bot --from-kind json
+expect_err "botinfo: 'bolt.bot': not JSON"
+expect_status 2 --write - --from-kind bot
+expect_err "--from-kind goes with --from"
+
 # Usage.
 expect_status 2 --write
 expect_status 2 --write a.bot --write b.bot

@@ -175,6 +175,16 @@ const JsonCase kJsonCases[] = {
     {"unknown_key", R"({"Skil": 1})", nullptr,
      "unknown key \"Skil\" (the keys are FileName, NameCodes, Shirt, Pants, TeamShirt, TeamPants, Skill, "
      "SkillSet, Skin, SkinSet, QWSkinCodes, QWSkinSet)"},
+    // Nesting is refused before the parser or its messages go as deep as it goes.
+    {"nested_arrays", std::string(70000, '['), nullptr, "JSON nested deeper than 32 levels"},
+    {"nested_objects", [] {
+         std::string t;
+         for (int i = 0; i < 15000; ++i) t += "{\"Shirt\":";
+         return t;
+     }(), nullptr, "JSON nested deeper than 32 levels"},
+    {"nested_at_the_limit", std::string(32, '[') + std::string(32, ']'), nullptr, "not a JSON object"},
+    {"brackets_in_a_text_do_not_nest", "{\"FileName\":\"" + std::string(100, '[') + "\"}",
+     [](BotRecord& b) { b.FileName = std::string(100, '['); }},
     {"long_value_shown_short", R"({"Skin": "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"})", nullptr,
      "Skin takes a whole number -32768..32767, not \"abcdefghijklmnopqrstuvwxyzabcdefghijklm..."},
 };
