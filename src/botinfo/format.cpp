@@ -14,11 +14,28 @@ namespace {
 
 using mdlSwitches::kPlaceholder;
 
-// A Windows-1252 byte for a terminal: printable ASCII and Latin-1 as themselves.
+// The characters of Windows-1252's bytes 128..159, where it differs from Latin-1; 0 for
+// the five bytes that stand for no character.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+constexpr unsigned char kNoBreakSpace = 0xA0, kSoftHyphen = 0xAD;
+
+// A QW skin byte as the viewer's text box shows it, in UTF-8: as Windows-1252 text, a
+// no-break space as the blank it shows and a soft hyphen as the hyphen it draws; the
+// placeholder for a control code and a byte that stands for no character.
 std::string AnsiCharacter(unsigned char c) {
     std::string out;
-    if ((c >= 32 && c < 127) || c >= 160) mdlCommon::AppendUtf8(out, c);
-    else out = kPlaceholder;
+    if (c == kNoBreakSpace) return " ";
+    if (c == kSoftHyphen) return "-";
+    char32_t shown = 0;
+    if ((c >= 32 && c < 127) || c > 159) shown = c;
+    else if (c >= 128) shown = kWindows1252High[c - 128];
+    if (shown == 0) return kPlaceholder;
+    mdlCommon::AppendUtf8(out, shown);
     return out;
 }
 

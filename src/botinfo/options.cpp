@@ -275,10 +275,10 @@ std::string HelpText() {
                                         "ignored, as the viewer ignores them");
     for (const OptionRule& o : kOptions) {
         std::string left(o.name);
-        if (!o.alias.empty()) left += ", " + std::string(o.alias);
-        if (!o.argumentName.empty()) left += " " + std::string(o.argumentName);
+        if (!o.alias.empty()) left.append(", ").append(o.alias);
+        if (!o.argumentName.empty()) left.append(" ").append(o.argumentName);
         std::string text;
-        if (!o.mode && !o.help.starts_with("with ")) text = "with " + ModesText(o.goesWith) + ", ";
+        if (!o.mode && !o.help.starts_with("with ")) text = std::string("with ").append(ModesText(o.goesWith)) + ", ";
         text += o.help;
         if (o.argument == Argument::Number)
             text += " (" + check::RangeText(o.lowest, o.highest) + ", " + std::to_string(o.otherwise) +

@@ -129,7 +129,11 @@ Codes CodesOfText(std::string_view text) {
                 i += 4;
                 continue;
             }
-            if (e != '\\') return {{}, "\\" + std::string(e ? 1 : 0, e) + Position(i) + " is no escape"};
+            if (e != '\\') {
+                std::string escape(1, '\\');
+                if (e) escape += e;
+                return {{}, escape + Position(i) + " is no escape"};
+            }
             ++i;
         } else if (c < kFirstPlain || c > kLastPlain) {
             return {{}, "the byte " + std::to_string(c) + Position(i) +

@@ -192,11 +192,17 @@ std::string ByteOrderMarkText(const std::string& quotedLine) {
            "without BOM)";
 }
 
-std::string Utf16Text(bool bigEndian, bool withMark) {
+std::string WideText(int unitBytes, bool bigEndian, bool withMark) {
     std::string how = bigEndian ? "big endian" : "little endian";
-    if (withMark) how += bigEndian ? " with the byte-order mark FE FF" : " with the byte-order mark FF FE";
-    else how += ", without a byte-order mark";
-    return "the file is saved as UTF-16 (\"Unicode\" in Windows editors), " + how +
+    if (withMark) {
+        const bool utf32 = unitBytes == 4;
+        how += " with the byte-order mark ";
+        how += bigEndian ? (utf32 ? "00 00 FE FF" : "FE FF") : (utf32 ? "FF FE 00 00" : "FF FE");
+    } else {
+        how += ", without a byte-order mark";
+    }
+    const std::string name = unitBytes == 4 ? "UTF-32" : "UTF-16 (\"Unicode\" in Windows editors)";
+    return "the file is saved as " + name + ", " + how +
            ": the viewer reads one byte as one character, so to it no line begins with " +
            Quoted(mdlBot::kWaitText) + "; save the file as ANSI, or as UTF-8 without BOM";
 }

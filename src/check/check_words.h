@@ -81,7 +81,7 @@ std::string NotNumericText(std::string_view line, bool cut);
 // quotedLine, is a wait line the viewer passes over.
 std::string ByteOrderMarkText(const std::string& quotedLine);
 
-// A file saved as UTF-16, which the viewer reads as bytes.
-std::string Utf16Text(bool bigEndian, bool withMark);
+// A file saved as UTF-16 (unitBytes 2) or UTF-32 (4), which the viewer reads as bytes.
+std::string WideText(int unitBytes, bool bigEndian, bool withMark);
 
 }  // namespace check

@@ -2,9 +2,11 @@
 // exit status out. The same table runs against botinfo.exe under Wine.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "botinfo/botinfo_folder_test.h"
 #include "botinfo/run_botinfo.h"
 #include "text/utf.h"
 
@@ -104,6 +106,13 @@ const std::vector<BotinfoCase> kCases = {
     // Only a Linux argument carries bytes that are not UTF-8; a Windows one is UTF-16.
     {"json_other_bytes_as_replacement_characters", {"--json", "\xE9t\xE2\x82.\xC0\xAF"}, 1,
      {DefaultsJson("\uFFFDt\uFFFD.\uFFFD\uFFFD")}, {CannotOpen("\xE9t\xE2\x82.\xC0\xAF")}},
+    // The summary, --check and the messages name a file in valid UTF-8 too.
+    {"summary_other_bytes_as_replacement_characters", {"bad\xFF\xC0name.bot"}, 1,
+     {DefaultsSummary("bad\uFFFD\uFFFDname.bot")}, {CannotOpen("bad\xFF\xC0name.bot")}},
+    {"check_other_bytes_as_replacement_characters", {"--check", "bad\xFF\xC0name.bot"}, 1,
+     {"bad\uFFFD\uFFFDname.bot: error: cannot open the file: there is no such file\n"
+      "bad\uFFFD\uFFFDname.bot: 1 error\n"},
+     {""}},
     // Overlong forms, a surrogate and a code point above U+10FFFF: no byte of them is kept.
     {"json_overlong_surrogate_and_too_high",
      {"--json", "a\xC0\xAF" "b\xE0\x80\xAF" "c\xED\xA0\x80" "d\xF4\x90\x80\x80"}, 1,
@@ -130,7 +139,7 @@ const std::vector<BotinfoCase> kCases = {
       "QWSkin:    base\n"},
      {""}},
     // Name codes 160..254 show as their character minus 128, other codes outside 32..126 as
-    // a middle dot; the QW skin's bytes as Windows-1252 text.
+    // a middle dot; the QW skin's bytes as Windows-1252 text, as the viewer shows them.
     {"summary_odd_codes", {kOdd}, 0,
      {"File:      " + kOdd + "\n"
       "Name:      AA\u00B7\u00B7\u00B7~\n"
@@ -140,7 +149,7 @@ const std::vector<BotinfoCase> kCases = {
       "TeamPants: 15 Not Used\n"
       "Skill:     200\n"
       "Skin:      n/a\n"
-      "QWSkin:    \u00E9\u00B7B\n"},
+      "QWSkin:    \u00E9\u20ACB\n"},
      {""}},
     {"summary_missing_file", {kMissing}, 1, {DefaultsSummary(kMissing)}, {CannotOpen(kMissing)}},
     // Why a file cannot be opened, as --check says it.
@@ -153,6 +162,11 @@ const std::vector<BotinfoCase> kCases = {
     {"summary_name_too_long", {kExamples + "/" + std::string(300, 'b') + ".bot"}, 1,
      {DefaultsSummary(kExamples + "/" + std::string(300, 'b') + ".bot")},
      {CannotOpen(kExamples + "/" + std::string(300, 'b') + ".bot", "the name is too long")}},
+#endif
+#ifdef _WIN32
+    // Windows's devices have names of their own.
+    {"json_nul_device", {"--json", "NUL"}, 1, {DefaultsJson("NUL")},
+     {CannotOpen("NUL", "it is a device or a pipe, not a file")}},
 #endif
     {"summary_file_on_the_way", {kBolt + "/x.bot"}, 1, {DefaultsSummary(kBolt + "/x.bot")},
      {CannotOpen(kBolt + "/x.bot")}},
@@ -222,5 +236,33 @@ TEST_P(BotinfoTest, Prints) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, BotinfoTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A QW skin's bytes as the viewer's text box shows them, as Windows-1252 text: the
+// no-break space as a blank, the soft hyphen as a hyphen, a control code and the five bytes
+// that stand for no character as the placeholder.
+class QWSkinText : public botinfo_test::BotinfoInFolder {};
+
+TEST_F(QWSkinText, IsWindows1252AsTheViewerShowsIt) {
+    struct Case {
+        std::vector<int> codes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{128, 130, 131, 132, 133, 134, 135, 136, 137}, "\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030"},
+        {{138, 139, 140, 142, 145, 146, 147, 148, 149}, "\u0160\u2039\u0152\u017D\u2018\u2019\u201C\u201D\u2022"},
+        {{150, 151, 152, 153, 154, 155, 156, 158, 159}, "\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178"},
+        {{129, 141, 143, 144, 157, 1, 31, 127, 65}, "\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7A"},
+        {{160, 173, 161, 255, 32, 126}, " -\u00A1\u00FF ~"},
+    };
+    for (const Case& c : cases) {
+        std::string bot = "wait;qwskin=\r\n";
+        for (int code : c.codes) bot += "wait;impulse " + std::to_string(code) + "\r\n";
+        bot += "wait;impulse_0\r\nwait;addbot\r\n";
+        std::ofstream(Out("q.bot"), std::ios::binary) << bot;
+        botinfo_test::Outcome run = RunBotinfo({Out("q.bot")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("\nQWSkin:    " + c.shown + "\n"), std::string::npos) << run.out;
+    }
+}
 
 }  // namespace

@@ -124,6 +124,17 @@ TEST_F(RenderName, UnwritableOutputFails) {
     EXPECT_NE(stderr_.find("cannot write"), std::string::npos) << stderr_;
 }
 
+// A folder at OUT is never replaced, whichever mode writes there.
+TEST_F(RenderName, AFolderAtOutIsRefused) {
+    fs::create_directory(Out("folder"));
+    for (const Args& args : {Args{"--render-name", Out("folder"), kBolt}, Args{"--render-thumbnail", Out("folder"), kBolt},
+                             Args{"--write", Out("folder"), "--force", "name=Bolt"}}) {
+        EXPECT_EQ(Run(args), 2) << testing::PrintToString(args);
+        EXPECT_EQ(stderr_, "botinfo: '" + Out("folder") + "' is a folder, not a file\n");
+    }
+    EXPECT_EQ(Names(), Args{"folder"});
+}
+
 TEST_F(RenderName, BadArgumentsAreUsageErrors) {
     const std::string out = Out("x.png");
     const Args cases[] = {
