@@ -25,7 +25,7 @@ struct Stream {
     int fd;
     int error = 0;        // the first error the system gave; nothing more is written then
     bool failed = false;  // some of it was lost (also where there is no errno, a console)
-    std::string gathered;
+    std::string gathered = {};
 };
 
 Stream out{1}, err{2};
