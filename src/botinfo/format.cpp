@@ -1,56 +1,33 @@
 #include "format.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
 #include "bot/record_fields.h"
-
-#include "glyphs/glyph_table.h"
-#include "preview/color_table.h"
+#include "preview/bot_view.h"
 #include "text/utf.h"
 
 namespace botinfo {
 namespace {
 
-using mdlSwitches::kPlaceholder;
-
-// The characters of Windows-1252's bytes 128..159, where it differs from Latin-1; 0 for
-// the five bytes that stand for no character.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-constexpr unsigned char kNoBreakSpace = 0xA0, kSoftHyphen = 0xAD;
-
-// A QW skin byte as the viewer's text box shows it, in UTF-8: as Windows-1252 text, a
-// no-break space as the blank it shows and a soft hyphen as the hyphen it draws; the
-// placeholder for a control code and a byte that stands for no character.
-std::string AnsiCharacter(unsigned char c) {
-    std::string out;
-    if (c == kNoBreakSpace) return " ";
-    if (c == kSoftHyphen) return "-";
-    char32_t shown = 0;
-    if ((c >= 32 && c < 127) || c > 159) shown = c;
-    else if (c >= 128) shown = kWindows1252High[c - 128];
-    if (shown == 0) return kPlaceholder;
-    mdlCommon::AppendUtf8(out, shown);
-    return out;
-}
-
-std::string ColorLine(const char* label, std::int16_t c) {
-    std::string line = label;
-    line += std::to_string(c);
-    line += ' ';
-    if (auto row = mdlBot::ColorFor(c)) line += row->caption;
-    else line += "(not a colour: the label stays \"Not Used\")";
+// "Caption: " and the value, the values lined up after the longest caption.
+std::string SummaryLine(std::string_view caption, std::string_view value) {
+    constexpr std::size_t kValueColumn = 11;
+    std::string line(caption);
+    line += ':';
+    line.resize(std::max(kValueColumn, line.size() + 1), ' ');
+    line += value;
     line += '\n';
     return line;
 }
 
-std::string ValueOrNa(mdlBot::Flag set, std::int16_t value) {
-    return set == mdlBot::kTrue ? std::to_string(value) : "n/a";
+// What a control shows, for a terminal; a colour label with its colour's number.
+std::string SummaryValue(const preview::ControlView& shown, const mdlBot::BotRecord& bot) {
+    if (shown.kind != frmMain::ControlKind::ColorLabel) return preview::ReadableText(shown, bot);
+    const std::string caption(shown.text.view());
+    return std::to_string(shown.value) + ' ' +
+           (shown.fromRecord ? caption : "(not a colour: the label stays \"" + caption + "\")");
 }
 
 // A JSON string, always valid UTF-8: well-formed UTF-8 as it stands, and each maximal
@@ -86,33 +63,13 @@ std::string JsonArray(const Codes& codes) {
 
 }  // namespace
 
-std::string NameText(const mdlBot::BotRecord& bot) {
-    std::size_t used = bot.NameCodes.size();
-    while (used > 0 && bot.NameCodes[used - 1] == 0) --used;
-    std::string text;
-    for (std::size_t i = 0; i < used; ++i) text += mdlSwitches::ConsoleCharacter(bot.NameCodes[i]);
-    return text;
-}
-
 std::string Summary(const mdlBot::BotRecord& bot) {
-    std::string qwSkin = "n/a";
-    if (bot.QWSkinSet != mdlBot::kFalse) {
-        // The codes QWSkinText turns into bytes, each shown as its character; a code that is
-        // no byte shows as the placeholder, as in the name.
-        qwSkin.clear();
-        for (std::int16_t code : bot.QWSkinCodes) {
-            if (code == 0) continue;
-            qwSkin += code > 0 && code <= 255 ? AnsiCharacter(static_cast<unsigned char>(code))
-                                              : kPlaceholder;
-        }
-    }
-    return "File:      " + bot.FileName + "\n" +
-           "Name:      " + NameText(bot) + "\n" +
-           ColorLine("Shirt:     ", bot.Shirt) + ColorLine("Pants:     ", bot.Pants) +
-           ColorLine("TeamShirt: ", bot.TeamShirt) + ColorLine("TeamPants: ", bot.TeamPants) +
-           "Skill:     " + ValueOrNa(bot.SkillSet, bot.Skill) + "\n" +
-           "Skin:      " + ValueOrNa(bot.SkinSet, bot.Skin) + "\n" +
-           "QWSkin:    " + qwSkin + "\n";
+    const preview::BotView view = preview::ViewOf(bot);
+    std::string out = SummaryLine("File", bot.FileName);
+    for (const preview::Setting& s : preview::kSettings)
+        out += SummaryLine(view.Find(s.caption)->text.view(),
+                           SummaryValue(*view.Find(s.shownBy), bot));
+    return out;
 }
 
 std::string Json(const mdlBot::BotRecord& bot) {

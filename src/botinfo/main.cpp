@@ -120,7 +120,8 @@ int Show(const Command& c) {
             Print(stdout, Json(bot) + "\n");
         } else {
             // The blocks of several files one empty line apart.
-            Print(stdout, (first ? "" : "\n") + Summary(bot));
+            if (!first) Print(stdout, "\n");
+            Print(stdout, Summary(bot));
         }
         first = false;
     });
