@@ -72,24 +72,27 @@ TEST_F(ManyFiles, SummaryBlocksAreEachFileAlone) {
 TEST_F(ManyFiles, FilesFromAList) {
     const Args files = {kBolt, kOdd, Missing(), kOutside};
     WriteList("lines", kBolt + "\n" + kOdd + "\r\n\n" + Missing() + "\n" + kOutside);
-    WriteList("nul", kBolt + '\0' + kOdd + '\0' + Missing() + '\0' + kOutside + '\0');
+    WriteList("names0", kBolt + '\0' + kOdd + '\0' + Missing() + '\0' + kOutside + '\0');
     const Outcome json = Alone({"--json"}, files), check = Alone({"--check"}, files);
     ExpectSame(RunBotinfo({"--json", "--files-from", Out("lines")}), json, "lines");
-    ExpectSame(RunBotinfo({"--json", "--files-from", Out("nul"), "-0"}), json, "NUL-separated");
-    ExpectSame(RunBotinfo({"--check", "--files-from", Out("nul"), "-0"}), check, "--check");
+    ExpectSame(RunBotinfo({"--json", "--files-from", Out("names0"), "-0"}), json, "NUL-separated");
+    ExpectSame(RunBotinfo({"--check", "--files-from", Out("names0"), "-0"}), check, "--check");
     WriteList("rest", kOdd + "\n" + Missing() + "\n" + kOutside + "\n");
     ExpectSame(RunBotinfo({"--json", kBolt, "--files-from", Out("rest")}), json, "a FILE and a list");
 }
 
-// A name with a blank, a tab or a line feed in it goes through a NUL-separated list whole.
+#ifndef _WIN32
+// A name with blanks, a tab or a line feed in it goes through a NUL-separated list whole.
+// (Windows allows none of the control characters in a name.)
 TEST_F(ManyFiles, ANulSeparatedListKeepsEveryByteOfAName) {
-    const std::string odd = Out(" two  blanks\tand a tab.bot");
+    const std::string odd = Out("two  blanks,\ta tab and\na line feed.bot");
     std::ofstream(odd, std::ios::binary) << "wait;shirt=\r\nwait;impulse 4\r\nwait;addbot\r\n";
-    WriteList("nul", odd + '\0');
-    const Outcome run = RunBotinfo({"--json", "--files-from", Out("nul"), "-0"});
+    WriteList("names0", odd + '\0');
+    const Outcome run = RunBotinfo({"--json", "--files-from", Out("names0"), "-0"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\"Shirt\":4,"), std::string::npos) << run.out;
 }
+#endif
 
 TEST_F(ManyFiles, AListThatCannotBeReadIsAnError) {
     const Outcome run = RunBotinfo({"--json", kBolt, "--files-from", Out("no list")});

@@ -135,6 +135,23 @@ TEST_F(RenderName, AFolderAtOutIsRefused) {
     EXPECT_EQ(Names(), Args{"folder"});
 }
 
+// A read-only picture is replaced only with --force, and stays read-only (on Windows its
+// attribute, elsewhere its permissions).
+TEST_F(RenderName, AReadOnlyPictureStaysReadOnly) {
+    ASSERT_EQ(Run({"--render-name", Out("kept.png"), kBolt}), 0) << stderr_;
+    const std::string picture = botinfo_test::Slurp(Out("kept.png"));
+    fs::permissions(Out("kept.png"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(Run({"--render-name", Out("kept.png"), "--scale", "2", kBolt}), 2);
+    EXPECT_EQ(stderr_, "botinfo: '" + Out("kept.png") + "' is read-only (use --force to replace it)\n");
+    EXPECT_EQ(botinfo_test::Slurp(Out("kept.png")), picture);
+    EXPECT_EQ(Run({"--render-name", Out("kept.png"), "--scale", "2", "--force", kBolt}), 0) << stderr_;
+    EXPECT_NE(botinfo_test::Slurp(Out("kept.png")), picture);
+    EXPECT_EQ(fs::status(Out("kept.png")).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(Names(), Args{"kept.png"});
+    fs::permissions(Out("kept.png"), fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(RenderName, BadArgumentsAreUsageErrors) {
     const std::string out = Out("x.png");
     const Args cases[] = {
