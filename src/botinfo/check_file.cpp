@@ -2,27 +2,17 @@
 
 #include <memory>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "open_reason.h"
+#include "standard_input.h"
 
 namespace botinfo {
 
 std::vector<check::Finding> CheckBotFile(const std::string& path) {
     std::unique_ptr<mdlBot::BotFile> file;
-    if (path == "-") {
-#ifdef _WIN32
-        _setmode(0, _O_BINARY);
-#endif
-        file = std::make_unique<mdlBot::BotFile>(mdlBot::DescriptorSource(0, false));
-    } else {
-        file = mdlBot::OpenNamedBotFile(path);
-    }
+    if (path == "-") file = std::make_unique<mdlBot::BotFile>(StandardInput());
+    else file = mdlBot::OpenNamedBotFile(path);
     if (!file) return {{0, check::Severity::Error, "cannot open the file: " + WhyNotOpen(path)}};
     std::vector<check::Finding> findings = check::CheckBotStream(*file);
     // What a part of the file gives says nothing of the file.

@@ -3,11 +3,6 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "check_file.h"
@@ -19,6 +14,7 @@
 #include "output.h"
 #include "pictures.h"
 #include "replace_file.h"
+#include "standard_input.h"
 #include "text/utf.h"
 #include "write.h"
 
@@ -37,12 +33,7 @@ std::string Shown(const std::string& path) { return path == "-" ? "standard inpu
 // The bot file path names ("-": standard input), opened by the reader's own rules; null,
 // after a message, when it cannot be.
 std::unique_ptr<mdlBot::ByteSource> OpenBot(const std::string& path) {
-    if (path == "-") {
-#ifdef _WIN32
-        _setmode(0, _O_BINARY);
-#endif
-        return mdlBot::DescriptorSource(0, false);
-    }
+    if (path == "-") return StandardInput();
     std::unique_ptr<mdlBot::BotFile> opened = mdlBot::OpenNamedBotFile(path);
     if (!opened) {
         Say("cannot open '" + path + "': " + WhyNotOpen(path));

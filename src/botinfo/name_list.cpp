@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+#include "standard_input.h"
+
 namespace botinfo {
 namespace {
 
@@ -55,12 +57,7 @@ std::optional<std::string> NameList::Next(bool& tooLong) {
 }
 
 std::unique_ptr<mdlBot::ByteSource> OpenList(const std::string& path) {
-    if (path == "-") {
-#ifdef _WIN32
-        _setmode(0, _O_BINARY);
-#endif
-        return mdlBot::DescriptorSource(0, false);
-    }
+    if (path == "-") return StandardInput();
     if (path.find('\0') != std::string::npos) return nullptr;
 #ifdef _WIN32
     const int fd = _wopen(mdlCommon::WideFromUtf8(path).c_str(), _O_RDONLY | _O_BINARY);

@@ -6,11 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "bot/bot_writer.h"
@@ -20,6 +15,7 @@
 #include "output.h"
 #include "replace_file.h"
 #include "settings.h"
+#include "standard_input.h"
 #include "text/utf.h"
 
 #ifndef KOLVANE_VERSION
@@ -129,14 +125,6 @@ struct Loaded {
     int status = kExitOk;
     std::string problem;
 };
-
-std::unique_ptr<mdlBot::ByteSource> StandardInput() {
-#ifdef _WIN32
-    // In binary, so that a CR LF reaches the reader as it is.
-    _setmode(0, _O_BINARY);
-#endif
-    return mdlBot::DescriptorSource(0, false);
-}
 
 // The JSON of the input: all of it, as UTF-8.
 Loaded ReadJson(ReadAhead& input, const std::string& name, std::string& text) {

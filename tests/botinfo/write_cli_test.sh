@@ -123,6 +123,13 @@ expect_status 0 --write - --from limit.json
 { printf '{'; head -c $((pad + 1)) /dev/zero | tr '\0' ' '; printf '}'; } >over.json
 expect_status 2 --write - --from over.json
 expect_err "botinfo: 'over.json' holds more than 1024 KiB of JSON"
+# JSON nested deeper than a record is refused with a message, however deep: no crash.
+head -c 140000 /dev/zero | tr '\0' '[' >deep.json
+expect_status 2 --write - --from deep.json
+expect_err "botinfo: 'deep.json': JSON nested deeper than 32 levels"
+yes '{"Shirt":' | head -n 15000 | tr -d '\n' >deep-objects.json
+expect_status 2 --write - --from deep-objects.json
+expect_err "botinfo: 'deep-objects.json': JSON nested deeper than 32 levels"
 # --from-kind says what FILE is when its first character would say otherwise.
 crlf '{ a comment' 'wait;skill=' 'wait;impulse 13' 'wait;addbot' >brace.bot
 expect_status 2 --write - --from brace.bot
