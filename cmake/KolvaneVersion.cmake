@@ -52,6 +52,8 @@ else()
 endif()
 
 message(STATUS "kolvane ${KOLVANE_VERSION}")
+# The text alone, for scripts.
+file(WRITE ${PROJECT_BINARY_DIR}/kolvane-version.txt "${KOLVANE_VERSION}\n")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/kolvane_version.h.in
                ${PROJECT_BINARY_DIR}/generated/version/kolvane_version.h @ONLY)
 add_library(kolvane_version INTERFACE)
