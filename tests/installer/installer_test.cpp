@@ -9,7 +9,6 @@
 #include <windows.h>
 #include <msi.h>
 #include <msiquery.h>
-#include <shellapi.h>
 #include <shlobj.h>
 #include <thumbcache.h>
 
@@ -263,15 +262,7 @@ void PutAnotherProgramsBotKey(HKEY root, const std::wstring& classes) {
 const std::wstring kFileTypeKeys[] = {kClasses + L".bot", kClasses + L"Bot_File"};
 
 void CopyFileTypeToMachine() {
-    for (const std::wstring& subKey : kFileTypeKeys) {
-        HKEY from = nullptr, to = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_READ, &from) == ERROR_SUCCESS &&
-            RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                            nullptr, &to, nullptr) == ERROR_SUCCESS)
-            RegCopyTreeW(from, nullptr, to);
-        if (from) RegCloseKey(from);
-        if (to) RegCloseKey(to);
-    }
+    for (const std::wstring& subKey : kFileTypeKeys) explorer::CopyToMachine(subKey);
 }
 
 void RemoveFileTypeFromMachine() {
@@ -410,20 +401,7 @@ TEST_F(Installer, TheViewVerbOpensABotFileInTheInstalledViewer) {
     const fs::path bolt = folder / L"My Bolt.bot";
     fs::copy_file(fs::path(KOLVANE_SOURCE_DIR "/examples/Bolt.bot"), bolt,
                   fs::copy_options::overwrite_existing);
-    const std::wstring file = bolt.wstring();
-    SHELLEXECUTEINFOW verb{};
-    verb.cbSize = sizeof verb;
-    verb.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    verb.lpVerb = L"View";
-    verb.lpFile = file.c_str();
-    verb.nShow = SW_SHOWNORMAL;
-    ASSERT_TRUE(ShellExecuteExW(&verb)) << "error " << GetLastError();
-    ASSERT_TRUE(verb.hProcess) << "no process";
-    PROCESS_INFORMATION started{};
-    started.hProcess = verb.hProcess;
-    started.dwProcessId = GetProcessId(verb.hProcess);
-    process = winlaunch::Process(started);
-    WaitForForm(L"View on " + file);
+    OpenWithViewVerb(bolt.wstring());
     ASSERT_FALSE(HasFatalFailure());
     wchar_t image[MAX_PATH] = {};
     DWORD length = MAX_PATH;

@@ -46,7 +46,9 @@ TEST_P(VersionInfo, IsTheProjectVersion) {
                                 std::to_string(KOLVANE_VERSION_PATCH);
     const std::string text = KOLVANE_VERSION;
     EXPECT_EQ(text.substr(0, text.find('+')), numbers);
-    if (text.find('+') == std::string::npos) EXPECT_EQ(KOLVANE_VERSION_BUILD, 0);
+    if (text.find('+') == std::string::npos) {
+        EXPECT_EQ(KOLVANE_VERSION_BUILD, 0);
+    }
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
