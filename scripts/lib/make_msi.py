@@ -47,6 +47,7 @@ def identifier(prefix, name):
 
 
 def component_id(folder):
+    """The component of a folder's files: "Files" for the installation folder itself."""
     return identifier("Files_", folder) if folder else "Files"
 
 
@@ -76,7 +77,8 @@ def contents_fragment(entries, upgrade_code):
             name = f"{folder}/{file_name}" if folder else file_name
             key_path = ' KeyPath="yes"' if i == 0 else ""
             lines.append(f'  <File Id="{unique(identifier("File_", name))}" '
-                         f'Name={quoteattr(file_name)} Source={quoteattr("files/" + name)}{key_path}/>')
+                         f'Name={quoteattr(file_name)} Source={quoteattr("files/" + name)}'
+                         f'{key_path}/>')
         if folder:
             lines.append(f'  <RemoveFolder Id="{unique(identifier("Remove_", folder))}" '
                          'On="uninstall"/>')
@@ -102,6 +104,8 @@ def contents_fragment(entries, upgrade_code):
 def set_summary(summary, package_code, epoch):
     """The summary information stream with our package code and times, the same size."""
     data = bytearray(summary)
+    # A property set: a 28-byte header, then the first section's format ID and offset; the
+    # section: its size, its count of properties, then an ID and an offset for each.
     (section,) = struct.unpack_from("<I", data, 44)
     _, count = struct.unpack_from("<II", data, section)
     filetime = (epoch + FILETIME_1970) * 10_000_000
