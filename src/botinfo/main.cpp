@@ -8,6 +8,7 @@
 #include "check_file.h"
 #include "exit_status.h"
 #include "format.h"
+#include "kolvane_version.h"
 #include "name_list.h"
 #include "open_reason.h"
 #include "options.h"
@@ -17,10 +18,6 @@
 #include "standard_input.h"
 #include "text/utf.h"
 #include "write.h"
-
-#ifndef KOLVANE_VERSION
-#define KOLVANE_VERSION "unknown"
-#endif
 
 namespace {
 

@@ -11,16 +11,13 @@
 #include "bot/bot_writer.h"
 #include "exit_status.h"
 #include "json_record.h"
+#include "kolvane_version.h"
 #include "open_reason.h"
 #include "output.h"
 #include "replace_file.h"
 #include "settings.h"
 #include "standard_input.h"
 #include "text/utf.h"
-
-#ifndef KOLVANE_VERSION
-#define KOLVANE_VERSION "unknown"
-#endif
 
 namespace botinfo {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "botinfo/botinfo_folder_test.h"
 #include "botinfo/run_botinfo.h"
+#include "kolvane_version.h"
 #include "text/utf.h"
 
 namespace {
