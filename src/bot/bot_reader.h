@@ -80,6 +80,11 @@ BotFilePtr BotFileFromText(std::string_view text);
 // free the buffers (about 96 KiB) for each. The old source is let go.
 void RestartBotFile(BotFile& file, std::unique_ptr<ByteSource> source);
 
+// The system's error number when the reading of file ended because a read failed; 0 when
+// it ended, or is still going, at the end of the bytes. The reader takes a failed read as
+// the end; a tool that must not take part of a file for all of it asks here.
+int ReadError(const BotFile& file);
+
 // From here on, the lines also carry the number an editor shows (LineSeen::editorLine),
 // where a line feed alone ends a line too: for tools that point an author at a line. Before
 // the first read; the reading itself stays the same.
