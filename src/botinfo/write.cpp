@@ -22,10 +22,6 @@
 #include "settings.h"
 #include "text/utf.h"
 
-#ifndef KOLVANE_VERSION
-#define KOLVANE_VERSION "unknown"
-#endif
-
 namespace botinfo {
 namespace {
 
@@ -251,7 +247,7 @@ int WriteCommand(const std::vector<std::string>& args) {
         Say("no bot file gives this record, so none is written: " + *why);
         return kWriteUsage;
     }
-    return WriteOut(o.out, mdlBot::BotFileText(bot, "made by botinfo --write, kolvane " KOLVANE_VERSION));
+    return WriteOut(o.out, mdlBot::BotFileText(bot, kWriteMadeBy));
 }
 
 }  // namespace botinfo

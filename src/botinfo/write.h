@@ -11,9 +11,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#ifndef KOLVANE_VERSION
+#define KOLVANE_VERSION "unknown"
+#endif
+
 namespace botinfo {
+
+// What the first line of every bot file --write writes says, after "// ". The browser
+// page's files say the same, so that they are byte for byte botinfo's.
+inline constexpr std::string_view kWriteMadeBy = "made by botinfo --write, kolvane " KOLVANE_VERSION;
 
 // Exit statuses of --write.
 constexpr int kWriteOk = 0;
