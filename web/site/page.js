@@ -95,14 +95,16 @@
       item.append(value);
       list.append(item);
     }
+    const view = element("div", "view");
+    view.append(list);
     if ($("thumbnails").checked) {
       const thumbnail = canvasOf(core.renderThumbnail(record, kThumbnailSize));
       thumbnail.className = "thumbnail";
       thumbnail.setAttribute("role", "img");
       thumbnail.setAttribute("aria-label", `thumbnail of ${title}`);
-      list.append(thumbnail);
+      view.append(thumbnail);
     }
-    return list;
+    return view;
   }
 
   // ---- The collection -----------------------------------------------------------------
@@ -200,23 +202,62 @@
     batch.sort((a, b) => collator.compare(a.name, b.name));
     for (const { id, name } of batch) entries.set(id, { id, name });
     readingSince = Date.now();
-    worker.postMessage({ type: "files", files: batch.map(({ id, file }) => ({ id, file })) });
+    sendFiles(batch.map(({ id, file }) => ({ id, file })));
     statusSoon();
   }
 
+  // Handing a file to the worker copies it (a fifth of a millisecond each): the first goes
+  // alone, so its card comes at once, the rest a few at a time between other work.
+  const kFilesAtOnce = 50;
+  function sendFiles(files, first = true) {
+    const now = files.slice(0, first ? 1 : kFilesAtOnce);
+    worker.postMessage({ type: "files", files: now });
+    if (files.length > now.length) setTimeout(() => sendFiles(files.slice(now.length), false));
+  }
+
+  // Records come faster than cards can be drawn: each frame takes as many as fit in
+  // kFrameBudget, so the first card shows at once and the page keeps answering.
+  const kFrameBudget = 8;
+  const pending = [];
+  let flushing = false;
   let firstCardTold = false;
+
   function recordRead(id, record) {
-    const entry = entries.get(id);
-    entry.record = record;
-    entry.shownName = core.shown(record)[0].text;
-    entry.article = cardFor(entry);
-    place(entry);
-    if (!firstCardTold) {
-      firstCardTold = true;
-      requestAnimationFrame(() => setTimeout(() =>
-        performance.measure("kolvane:first-card", "kolvane:files-given")));
+    pending.push([id, record]);
+    if (!flushing) {
+      flushing = true;
+      requestAnimationFrame(flush);
     }
   }
+
+  function flush() {
+    const until = performance.now() + kFrameBudget;
+    while (pending.length && performance.now() < until) {
+      const [id, record] = pending.shift();
+      const entry = entries.get(id);
+      entry.record = record;
+      entry.shownName = core.shown(record)[0].text;
+      entry.article = cardFor(entry);
+      if (entry.findings) showFindings(entry);
+      if (!firstCardTold) {
+        firstCardTold = true;
+        entry.article.querySelector("h3").setAttribute("elementtiming", "kolvane:first-card");
+      }
+      place(entry);
+    }
+    flushing = pending.length > 0;
+    if (flushing) requestAnimationFrame(flush);
+    statusSoon();
+  }
+
+  // When the first card was painted, for the benchmark: from the files given to then.
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) {
+      if (e.identifier === "kolvane:first-card") {
+        performance.measure("kolvane:first-card", { start: "kolvane:files-given", end: e.renderTime || e.loadTime });
+      }
+    }
+  }).observe({ type: "element", buffered: true });
 
   function readingProgress(done, total) {
     const bar = $("progress");
@@ -240,7 +281,7 @@
     } else if (data.type === "findings") {
       const entry = entries.get(data.id);
       entry.findings = data;
-      showFindings(entry);
+      if (entry.article) showFindings(entry);
     } else if (data.type === "progress") {
       readingProgress(data.done, data.total);
     }
@@ -298,7 +339,7 @@
 
   $("thumbnails").addEventListener("change", () => {
     for (const entry of shownOrder) {
-      entry.article.querySelector(".preview").replaceWith(preview(entry.record, entry.name));
+      entry.article.querySelector(".view").replaceWith(preview(entry.record, entry.name));
     }
   });
 
@@ -399,25 +440,27 @@
     return { fact, input: group };
   }
 
-  // 256 buttons, one tab stop: the arrow keys move among them, Enter or a click adds one.
+  // The sheet drawn once, 256 buttons over its cells, one tab stop: the arrow keys move
+  // among them, Enter or a click adds one to the name.
   function glyphPicker(nameInput) {
-    const sheet = core.glyphSheet();
-    const source = canvasOf(sheet);
+    const kCell = 24;
+    const sheet = canvasOf(core.glyphSheet());
+    const picture = element("canvas", "glyph-sheet");
+    picture.width = picture.height = 16 * kCell;
+    const context = picture.getContext("2d");
+    context.imageSmoothingEnabled = false;
+    context.drawImage(sheet, 0, 0, picture.width, picture.height);
     const grid = element("div", "glyphs");
     grid.setAttribute("role", "group");
     grid.setAttribute("aria-label", "Glyphs: add one to the name");
+    grid.append(picture);
     const scratch = core.newRecord();
     const buttons = [];
     for (let code = 0; code < 256; code++) {
       const button = element("button", "glyph");
       button.type = "button";
       button.tabIndex = code === 65 ? 0 : -1;
-      const cell = element("canvas");
-      cell.width = cell.height = 16;
-      const context = cell.getContext("2d");
-      context.imageSmoothingEnabled = false;
-      context.drawImage(source, (code % 16) * 8, Math.floor(code / 16) * 8, 8, 8, 0, 0, 16, 16);
-      button.append(cell);
+      button.style.gridArea = `${Math.floor(code / 16) + 1} / ${(code % 16) + 1}`;
       let text = null;
       if (code > 0 && !core.apply(scratch, `namecodes=${code}`)) text = core.form(scratch)[0].value;
       const character = text === null ? "" : core.shown(scratch)[0].text;

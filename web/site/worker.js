@@ -1,6 +1,7 @@
 // The page's reader: a Web Worker that reads the files it is given, one after another, with
 // the core, and tells the page each file's record, then its findings. A file is read in
-// pieces of kPiece bytes, never whole, so a file of any size takes the same memory.
+// pieces of kPiece bytes, never whole, so a file of any size takes the same memory; a piece
+// is large because each synchronous read of the browser's costs more than its bytes.
 //
 // The page starts it from this function's text (a page opened from disk may start no
 // worker from a file), with kolvaneCore beside it:
@@ -12,7 +13,7 @@
 "use strict";
 
 function kolvaneWorker(scope, kolvaneCore) {
-  const kPiece = 1 << 20;
+  const kPiece = 1 << 24;
   const kProgressEvery = 100;  // milliseconds between two progress messages
   const queue = [];
   let core = null;

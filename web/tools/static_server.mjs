@@ -1,8 +1,10 @@
-// A static server of the tests' own for the built site, on 127.0.0.1 and a free port. It
-// keeps every request it was asked, so that a test can tell the page asked for nothing more.
+// A static server for the built site, on 127.0.0.1 only: for the tests and the benchmark
+// on a free port, and for scripts/web (node static_server.mjs FOLDER [PORT]). It keeps every
+// request it was asked, so that a test can tell the page asked for nothing more.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
+import { fileURLToPath } from "node:url";
 
 const kTypes = {
   ".html": "text/html; charset=utf-8",
@@ -10,7 +12,7 @@ const kTypes = {
   ".css": "text/css; charset=utf-8",
 };
 
-export async function serve(root) {
+export async function serve(root, port = 0) {
   const requests = [];
   const server = createServer(async (request, response) => {
     requests.push(request.url);
@@ -24,10 +26,16 @@ export async function serve(root) {
       response.writeHead(404).end();
     }
   });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const [folder, port = "8000"] = process.argv.slice(2);
+  const { url } = await serve(folder, Number(port));
+  console.log(`kolvane's page at ${url} (Ctrl-C ends the server)`);
 }
