@@ -19,7 +19,7 @@
 #include "glyphs/name_render.h"
 #include "preview/color_table.h"
 #include "preview/layout.h"
-#include "preview/preview_text.h"
+#include "preview/bot_view.h"
 #include "preview/thumbnail.h"
 #include "settings.h"
 #include "write.h"
@@ -105,16 +105,13 @@ bool SameLetters(std::string_view caption, std::string_view key) {
            });
 }
 
-constexpr int kCaptionCount = 8;  // lblBotPreview(0) .. (7); (8) and (9) show values
-
-std::string_view CaptionOf(int index) {
-    return frmMain::LayoutOf(frmMain::kLblBotPreview + index)->caption;
-}
+// The caption label's text of a setting of the window.
+std::string_view CaptionOf(const preview::Setting& s) { return frmMain::LayoutOf(s.caption)->caption; }
 
 // The keyword whose setting a caption names.
-const KeywordRule& RuleOfCaption(int index) {
+const KeywordRule& RuleOf(const preview::Setting& s) {
     for (const KeywordRule& k : mdlBot::kKeywordTable)
-        if (k.kind != KeywordKind::End && SameLetters(CaptionOf(index), KeyOf(k))) return k;
+        if (k.kind != KeywordKind::End && SameLetters(CaptionOf(s), KeyOf(k))) return k;
     std::abort();  // every caption names a setting, as the web tests check
 }
 
@@ -128,41 +125,14 @@ std::string Hex(mdlPaint::Rgb c) {
     return out;
 }
 
-std::string Background(std::uint32_t color) {
-    if (color & mdlBot::kSystemColorFlag)
-        return "system " + std::to_string(color & ~mdlBot::kSystemColorFlag);
-    return Hex(mdlThumbnail::RgbOf(color));
-}
-
-constexpr int kRegular = 400, kBold = 700;
-
-constexpr std::string_view kUtf8 = "utf-8", kAnsi = "windows-1252";
-
-struct Shown {
-    std::string text;
-    std::string_view encoding;
-    std::string background;
-    std::string textColour;
-    int weight = kRegular;
-};
-
-// A colour label: its colour's caption on its swatch, in bold black; a value the table has
-// no row for leaves the label as it loads, "Not Used".
-Shown ColourShown(std::int16_t c) {
-    const mdlBot::ColorRow row = mdlBot::ColorFor(c).value_or(mdlBot::kColorTable[mdlBot::kNoColor]);
-    return {std::string(row.caption), kUtf8, Background(row.color), Hex({0, 0, 0}), kBold};
-}
-
-Shown ShownFor(const KeywordRule& k, const BotRecord& bot) {
-    const std::string menu = Background(mdlBot::kColorMenu);
-    switch (mdlBot::SettingOf(k)) {
-        case mdlBot::Setting::Name: return {botinfo::NameText(bot), kUtf8, "#000000", "", kRegular};
-        case mdlBot::Setting::Skill: return {frmMain::SkillText(bot), kUtf8, menu, "", kRegular};
-        case mdlBot::Setting::Skin: return {frmMain::SkinText(bot), kUtf8, menu, "", kRegular};
-        // The box shows its text in the system's ANSI code page.
-        case mdlBot::Setting::QWSkin: return {frmMain::QWSkinBoxText(bot), kAnsi, menu, "", kRegular};
-        default: return ColourShown(bot.*k.field);
+// "#RRGGBB", "system N", or "" for the surface's own.
+std::string ColourText(const preview::Color& c) {
+    switch (c.kind) {
+        case preview::ColorKind::Rgb: return Hex(c.rgb);
+        case preview::ColorKind::System: return "system " + std::to_string(c.system);
+        case preview::ColorKind::Surface: break;
     }
+    return "";
 }
 
 // ---- Pictures ---------------------------------------------------------------------------
@@ -301,25 +271,24 @@ void kv_download_name(Output* out, const std::int16_t* record) {
 
 void kv_shown(Output* out, const std::int16_t* record) {
     const mdlBot::BotRecord bot = web::FromFields(record);
+    const preview::BotView view = preview::ViewOf(bot);
     out->bytes.clear();
-    for (int i = 0; i < web::kCaptionCount; ++i) {
-        const web::KeywordRule& k = web::RuleOfCaption(i);
-        const web::Shown shown = web::ShownFor(k, bot);
-        Put(out->bytes, web::CaptionOf(i));
-        Put(out->bytes, web::KeyOf(k));
-        Put(out->bytes, shown.text);
-        Put(out->bytes, shown.encoding);
-        Put(out->bytes, shown.background);
-        Put(out->bytes, shown.textColour);
-        Put(out->bytes, shown.weight);
+    for (const preview::Setting& s : preview::kSettings) {
+        const preview::ControlView& shown = *view.Find(s.shownBy);
+        Put(out->bytes, web::CaptionOf(s));
+        Put(out->bytes, web::KeyOf(web::RuleOf(s)));
+        Put(out->bytes, preview::ReadableText(shown, bot));
+        Put(out->bytes, web::ColourText(shown.back));
+        Put(out->bytes, web::ColourText(shown.fore));
+        Put(out->bytes, static_cast<int>(shown.weight));
     }
 }
 
 void kv_form(Output* out, const std::int16_t* record) {
     mdlBot::BotRecord bot = web::FromFields(record);
     out->bytes.clear();
-    for (int i = 0; i < web::kCaptionCount; ++i) {
-        const web::KeywordRule& k = web::RuleOfCaption(i);
+    for (const preview::Setting& s : preview::kSettings) {
+        const web::KeywordRule& k = web::RuleOf(s);
         const bool set = !k.flag || bot.*k.flag != mdlBot::kFalse;
         std::string kind, lowest, highest, value;
         bool exact = true;
@@ -353,7 +322,7 @@ void kv_colours(Output* out) {
     out->bytes.clear();
     for (const mdlBot::ColorRow& row : mdlBot::kColorTable) {
         Put(out->bytes, row.caption);
-        Put(out->bytes, web::Background(row.color));
+        Put(out->bytes, web::ColourText(row.color));
     }
 }
 

@@ -149,14 +149,10 @@ async function kolvaneCore(module) {
     },
     shown(record) {
       withRecord(record, (r) => exports.kv_shown(output, r));
-      return rows(7).map(([caption, key, text, encoding, background, textColour, weight]) => ({
-        caption: utf8.decode(caption),
-        key: utf8.decode(key),
-        text: new TextDecoder(utf8.decode(encoding)).decode(text),
-        background: utf8.decode(background),
-        textColour: utf8.decode(textColour),
-        weight: Number(utf8.decode(weight)),
-      }));
+      return rows(6).map((row) => {
+        const [caption, key, text, background, textColour, weight] = row.map((b) => utf8.decode(b));
+        return { caption, key, text, background, textColour, weight: Number(weight) };
+      });
     },
     form(record) {
       withRecord(record, (r) => exports.kv_form(output, r));

@@ -8,8 +8,10 @@
   const kThumbnailSize = 96;
   const kStatusEvery = 500;     // milliseconds between two updates of the status line
   const kProgressAfter = 300;   // milliseconds of reading before the progress bar shows
-  // What Windows 10 shows for the system colours the window uses, by GetSysColor index.
-  const kSystemColours = { 4: "#F0F0F0", 11: "#F4F7FC" };
+  // What Windows 10 shows for the system colours the window uses, by GetSysColor index:
+  // COLOR_MENU, COLOR_WINDOWTEXT, COLOR_INACTIVEBORDER, COLOR_BTNTEXT.
+  const kSystemColours = { 4: "#F0F0F0", 8: "#000000", 11: "#F4F7FC", 18: "#000000" };
+  const kSurface = "#FFFFFF";  // the page's, where the window shows its own
   const kMinContrast = 4.5;
 
   const module = await WebAssembly.compile(kolvaneWasmBytes(kolvaneWasm));
@@ -38,9 +40,11 @@
     return canvas;
   }
 
-  function colourOf(background) {
-    const system = /^system (\d+)$/.exec(background);
-    return system ? kSystemColours[system[1]] || "#FFFFFF" : background;
+  // "#RRGGBB" for a colour of the core's: its own, a system colour's, or none ("").
+  function colourOf(colour) {
+    const system = /^system (\d+)$/.exec(colour);
+    if (system) return kSystemColours[system[1]] || null;
+    return colour || null;
   }
 
   // WCAG's relative luminance of "#RRGGBB".
@@ -66,10 +70,10 @@
   }
 
   function paintValue(target, shown) {
-    const background = colourOf(shown.background);
+    const background = colourOf(shown.background) || kSurface;
     target.textContent = shown.text;
     target.style.backgroundColor = background;
-    target.style.color = readableOn(background, shown.textColour);
+    target.style.color = readableOn(background, colourOf(shown.textColour));
     target.style.fontWeight = String(shown.weight);
   }
 

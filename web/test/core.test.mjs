@@ -189,13 +189,14 @@ describe("showing", () => {
       [["shirt=4"], "shirt", { text: "RED", background: "#FF0000", textColour: "#000000", weight: 700 }],
       [["pants=rand"], "pants", { text: "? RANDOM ?", background: "#404040", textColour: "#000000", weight: 700 }],
       [["teampants=13"], "teampants", { text: "BRIGHT BLUE", background: "#0000FF", textColour: "#000000", weight: 700 }],
-      [[], "skill", { text: "n/a", background: "system 4", textColour: "", weight: 400 }],
-      [["skill=0"], "skill", { text: "0", background: "system 4", textColour: "", weight: 400 }],
-      [["skin=254"], "skin", { text: "254", background: "system 4", textColour: "", weight: 400 }],
-      [[], "qwskin", { text: "n/a", background: "system 4", textColour: "", weight: 400 }],
-      [["qwskin="], "qwskin", { text: "", background: "system 4", textColour: "", weight: 400 }],
-      [["qwskincodes=98,233,0,65"], "qwskin", { text: "b\u00e9A", background: "system 4", textColour: "", weight: 400 }],
-      [["name=\\{Bolt\\}"], "name", { text: "Bolt", background: "#000000", textColour: "", weight: 400 }],
+      [[], "skill", { text: "n/a", background: "system 4", textColour: "system 18", weight: 400 }],
+      [["skill=0"], "skill", { text: "0", background: "system 4", textColour: "system 18", weight: 400 }],
+      [["skin=254"], "skin", { text: "254", background: "system 4", textColour: "system 18", weight: 400 }],
+      [[], "qwskin", { text: "n/a", background: "system 4", textColour: "system 8", weight: 400 }],
+      [["qwskin="], "qwskin", { text: "", background: "system 4", textColour: "system 8", weight: 400 }],
+      [["qwskincodes=98,233,0,65"], "qwskin", { text: "b\u00e9A", background: "system 4", textColour: "system 8", weight: 400 }],
+      [["qwskincodes=60,128,1"], "qwskin", { text: "<\u00b7\u00b7", background: "system 4", textColour: "system 8", weight: 400 }],
+      [["name=\\{Bolt\\}"], "name", { text: "Bolt", background: "#000000", textColour: "#000000", weight: 400 }],
     ];
     for (const [list, key, expected] of cases) {
       const { caption, key: _, ...shown } = row(made(...list), key);
