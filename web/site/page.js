@@ -524,9 +524,12 @@
           field.input.disabled = !fact.set;
         }
       }
-      fieldError(fact.key, fact.exact ? null :
-        `${name}'s ${captions.get(fact.key)} has codes outside 1..255, which no text gives: typing here replaces them`);
-      field.failed = false;
+      // Codes no text gives stay in the record until the field is typed in; a note says so.
+      fieldError(fact.key, null);
+      if (!fact.exact) {
+        field.error.textContent =
+          `${name}'s ${captions.get(fact.key)} has codes outside 1..255, which no text gives: typing here replaces them`;
+      }
     }
     showMade();
     $("make").scrollIntoView();
