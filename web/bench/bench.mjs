@@ -10,7 +10,7 @@ import { gzipSync } from "node:zlib";
 
 import { launch } from "../test/support/browser.mjs";
 import { botFile } from "../test/support/generate.mjs";
-import { botinfoPath, root, site } from "../test/support/native.mjs";
+import { botinfoPath, loadCore, piecesOf, root, site } from "../test/support/native.mjs";
 import { serve } from "../tools/static_server.mjs";
 
 const runs = Number(process.argv[2] || 5);
@@ -78,15 +78,27 @@ function nativeRead() {
   return Number(process.hrtime.bigint() - start) / 1e6;
 }
 console.log(`\nA ${megabytes.toFixed(0)} MB file read, best of ${runs}, page and native in turn (target: the page at least a third of native):`);
-const pageTimes = [], nativeTimes = [];
+// The core alone, in WebAssembly under Node, from memory: what the page's reading costs
+// beyond the browser's own reading of the file.
+const core = await loadCore();
+const bigBytes = readFileSync(big);
+function coreRead() {
+  const start = performance.now();
+  core.read(piecesOf(bigBytes, 1 << 24));
+  return performance.now() - start;
+}
+const pageTimes = [], nativeTimes = [], coreTimes = [];
 for (let i = 0; i < runs; i++) {
   pageTimes.push(await firstCard([big]));  // the card shows once the read pass is through
   nativeTimes.push(nativeRead());
+  coreTimes.push(coreRead());
 }
-const pageBest = Math.min(...pageTimes), nativeBest = Math.min(...nativeTimes);
-console.log(`  page (file given to card): ${pageBest.toFixed(0)} ms, ${(megabytes / pageBest * 1000).toFixed(0)} MB/s`);
-console.log(`  native botinfo --json:     ${nativeBest.toFixed(0)} ms, ${(megabytes / nativeBest * 1000).toFixed(0)} MB/s`);
-console.log(`  page / native speed:       ${(nativeBest / pageBest).toFixed(2)}   (${load()})`);
+const pageBest = Math.min(...pageTimes), nativeBest = Math.min(...nativeTimes), coreBest = Math.min(...coreTimes);
+const speed = (ms) => `${ms.toFixed(0)} ms, ${(megabytes / ms * 1000).toFixed(0)} MB/s`;
+console.log(`  page (file given to card):     ${speed(pageBest)}`);
+console.log(`  native botinfo --json:         ${speed(nativeBest)}`);
+console.log(`  the core in WebAssembly, Node: ${speed(coreBest)} (from memory, no file reading)`);
+console.log(`  page / native speed:           ${(nativeBest / pageBest).toFixed(2)}; the core alone ${(nativeBest / coreBest).toFixed(2)}   (${load()})`);
 
 await chromium.close();
 await server.close();
