@@ -450,6 +450,7 @@
     const kCell = 24;
     const sheet = canvasOf(core.glyphSheet());
     const picture = element("canvas", "glyph-sheet");
+    picture.setAttribute("aria-hidden", "true");  // the buttons over it say what each cell is
     picture.width = picture.height = 16 * kCell;
     const context = picture.getContext("2d");
     context.imageSmoothingEnabled = false;

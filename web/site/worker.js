@@ -70,8 +70,21 @@ function kolvaneWorker(scope, kolvaneCore) {
     scope.postMessage({ type: "findings", id, ...checked });
   }
 
+  // A file the core fails on still gets its card: the defaults, and what went wrong.
+  function readOneSafely(item) {
+    try {
+      readOne(item);
+    } catch (error) {
+      scope.postMessage({ type: "record", id: item.id, record: core.newRecord() });
+      scope.postMessage({
+        type: "findings", id: item.id, summary: "1 error", warnings: true,
+        findings: [{ line: 0, severity: "error", message: `the page could not read the file: ${error.message}` }],
+      });
+    }
+  }
+
   function run() {
-    while (core && queue.length) readOne(queue.shift());
+    while (core && queue.length) readOneSafely(queue.shift());
   }
 
   scope.onmessage = async ({ data }) => {

@@ -166,6 +166,7 @@ describe("showing files", () => {
       stillReading: ![...document.querySelectorAll(".card .summary")].some((s) => s.textContent !== "checking..."),
     }));
     assert.deepEqual(answered, { filter: "big", stillReading: true });
+    await page.waitForFunction(() => !document.getElementById("progress").hidden, { timeout: 60000 });
     await page.waitForFunction(() => document.querySelector(".card .summary")?.textContent !== "checking..." &&
       document.querySelector(".card .summary"), { timeout: 120000 });
     const [card] = await cards(page);
