@@ -51,17 +51,12 @@ struct PageSource : mdlBot::ByteSource {
 
 // ---- Records across the boundary --------------------------------------------------------
 
-template <typename Codes>
-std::int16_t* Copy(const Codes& codes, std::int16_t* at) {
-    return std::copy(codes.begin(), codes.end(), at);
-}
-
 void ToFields(const BotRecord& bot, std::int16_t* f) {
-    f = Copy(bot.NameCodes, f);
+    f = std::copy(bot.NameCodes.begin(), bot.NameCodes.end(), f);
     for (std::int16_t v : {bot.Shirt, bot.Pants, bot.TeamShirt, bot.TeamPants, bot.Skill,
                            bot.SkillSet, bot.Skin, bot.SkinSet})
         *f++ = v;
-    f = Copy(bot.QWSkinCodes, f);
+    f = std::copy(bot.QWSkinCodes.begin(), bot.QWSkinCodes.end(), f);
     *f = bot.QWSkinSet;
 }
 
@@ -77,8 +72,6 @@ BotRecord FromFields(const std::int16_t* f) {
     bot.QWSkinSet = *f;
     return bot;
 }
-
-static_assert(kRecordFields == 33);
 
 // ---- Netstrings -------------------------------------------------------------------------
 
