@@ -17,6 +17,7 @@
 #include "bot/bot_reader.h"
 #include "bot/bot_writer.h"
 #include "json_record.h"
+#include "kolvane_version.h"
 #include "output.h"
 #include "replace_file.h"
 #include "settings.h"

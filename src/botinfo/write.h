@@ -14,9 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#ifndef KOLVANE_VERSION
-#define KOLVANE_VERSION "unknown"
-#endif
+#include "kolvane_version.h"
 
 namespace botinfo {
 
