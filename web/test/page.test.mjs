@@ -179,7 +179,7 @@ describe("showing files", () => {
 });
 
 describe("making a bot", () => {
-  async function downloads(page) {
+  async function downloads() {
     const folder = mkdtempSync(join(scratch, "downloads-"));
     const session = await chromium.browser.target().createCDPSession();
     await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
@@ -203,7 +203,7 @@ describe("making a bot", () => {
 
   test("Bolt composed by keyboard alone downloads botinfo --write's bytes", async () => {
     const page = await open();
-    const downloaded = await downloads(page);
+    const downloaded = await downloads();
     await tabTo(page, "#f-name");
     await tabTo(page, ".glyph");               // the picker starts at code 65, "A"
     await page.keyboard.press("ArrowRight");   // 66, "B"
@@ -245,7 +245,7 @@ describe("making a bot", () => {
 
   test("Edit starts from the file's record and downloads botinfo --write --from's bytes", async () => {
     const page = await open();
-    const downloaded = await downloads(page);
+    const downloaded = await downloads();
     await give(page, [kBolt]);
     await page.click(".card .edit");
     assert.equal(await page.$eval("#f-name", (i) => i.value), "Bolt");
