@@ -195,7 +195,7 @@ describe("showing", () => {
       [[], "qwskin", { text: "n/a", background: "system 4", textColour: "system 8", weight: 400 }],
       [["qwskin="], "qwskin", { text: "", background: "system 4", textColour: "system 8", weight: 400 }],
       [["qwskincodes=98,233,0,65"], "qwskin", { text: "b\u00e9A", background: "system 4", textColour: "system 8", weight: 400 }],
-      [["qwskincodes=60,128,1"], "qwskin", { text: "<\u00b7\u00b7", background: "system 4", textColour: "system 8", weight: 400 }],
+      [["qwskincodes=60,128,1"], "qwskin", { text: "<\u20ac\u00b7", background: "system 4", textColour: "system 8", weight: 400 }],
       [["name=\\{Bolt\\}"], "name", { text: "Bolt", background: "#000000", textColour: "#000000", weight: 400 }],
     ];
     for (const [list, key, expected] of cases) {
