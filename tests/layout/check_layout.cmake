@@ -54,7 +54,7 @@ find_includes(portable_faults "\"(${windows_pattern})/" OFF ${portable})
 set(shellext_faults "")
 find_includes(shellext_faults "\"window/" OFF src/shellext)
 file(GLOB folders LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/src/*" "${ROOT}/tests/*"
-     "${ROOT}/tools/*" "${ROOT}/bench")
+     "${ROOT}/tools/*" "${ROOT}/bench" "${ROOT}/web")
 list(REMOVE_ITEM folders ${reader_own} tests/layout)
 set(reader_faults "")
 find_includes(reader_faults "\"${reader_private}\"" OFF ${folders})
