@@ -331,7 +331,7 @@ int kv_render_name(Output* out, const std::int16_t* record, int scale) {
 
 int kv_render_thumbnail(Output* out, const std::int16_t* record, int size) {
     const mdlBot::BotRecord bot = web::FromFields(record);
-    return web::PutRgba(out, mdlThumbnail::RenderThumbnail(bot, web::Sheet(), size));
+    return web::PutRgba(out, preview::RenderThumbnail(bot, web::Sheet(), size));
 }
 
 int kv_glyph_sheet(Output* out) { return web::PutRgba(out, mdlPaint::ToRgb(web::Sheet())); }
