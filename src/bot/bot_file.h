@@ -99,7 +99,7 @@ inline bool LendLineByLine(BotFile& file, std::string_view head, const char* sta
         // The first byte alone turns most lines away (an empty line's is its carriage
         // return), and keeps the compare off the way through the loop.
         if ((head.empty() || *start == head[0]) &&
-            std::string_view(start, line->end - start).starts_with(head)) {
+            StartsWith(std::string_view(start, line->end - start), head)) {
             LendLine(file, start, *line);
             found = true;
             break;
@@ -136,7 +136,7 @@ inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
     // In a bot file nearly every line is a wait line, and the line looked for is the one at
     // start: tested first, alone, its end found among the next 32 bytes.
     if (chunkEnd - start >= kBlockAndAfter && *start == head[0] &&
-        std::memcmp(start, head.data(), head.size()) == 0) {
+        SameBytes(start, head.data(), head.size())) {
         if (const std::uint32_t crs = Search::CarriageReturns32At(start)) {
             LendLine(file, start, *WholeLineTo(start + std::countr_zero(crs), chunkEnd));
             ++file.lineNumber;
@@ -162,7 +162,7 @@ inline bool LendLineBeginningWith(BotFile& file, std::string_view head) {
             // characters, which head has none of.
             if (line != start && line[-1] != '\r' && line[-1] != '\n') continue;
             if (static_cast<std::size_t>(chunkEnd - line) < head.size() ||
-                std::memcmp(line, head.data(), head.size()) != 0)
+                !SameBytes(line, head.data(), head.size()))
                 continue;
             lines += Search::Count(crs & ((std::uint64_t{1} << i) - 1));
             // Its end: in this block, the next one, or further for a long line.

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -36,6 +37,37 @@ namespace mdlBot {
 
 // The bytes tested at once: one bit of a 64-bit mask each.
 inline constexpr std::ptrdiff_t kBlockBytes = 64;
+
+// Whether the size bytes at p are those of text, compared a word at a time. For the few
+// bytes of a line's head this beats memcmp: where size is a constant it is a compare or
+// two, and WebAssembly, which has no memcmp of its own, would call the C library's byte
+// loop for every line.
+inline bool SameBytes(const char* p, const char* text, std::size_t size) {
+    const auto word = [](const char* at) {
+        std::uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    const auto half = [](const char* at) {
+        std::uint32_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    if (size >= 8) {
+        for (std::size_t i = 0; i + 8 < size; i += 8)
+            if (word(p + i) != word(text + i)) return false;
+        return word(p + size - 8) == word(text + size - 8);  // overlapping the last one
+    }
+    if (size >= 4) return half(p) == half(text) && half(p + size - 4) == half(text + size - 4);
+    for (std::size_t i = 0; i < size; ++i)
+        if (p[i] != text[i]) return false;
+    return true;
+}
+
+// line.starts_with(head), by SameBytes.
+inline bool StartsWith(std::string_view line, std::string_view head) {
+    return line.size() >= head.size() && SameBytes(line.data(), head.data(), head.size());
+}
 
 // The first carriage return in [from, end), or null: memchr, for a long line.
 inline const char* NextCarriageReturn(const char* from, const char* end) {
@@ -155,9 +187,9 @@ struct BaselineSearch {
     }
 
     // The bits set. Without the POPCNT instruction std::popcount is a call into the
-    // compiler's library, which costs more than these few steps.
+    // compiler's library, which costs more than these few steps; WebAssembly has its own.
     static int Count(std::uint64_t bits) {
-#if defined(__POPCNT__)
+#if defined(__POPCNT__) || defined(__wasm__)
         return std::popcount(bits);
 #else
         bits -= (bits >> 1) & 0x5555555555555555;

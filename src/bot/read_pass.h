@@ -148,10 +148,10 @@ inline Decoded NumberValue(std::string_view text) {
 
 // What a value line carries; this runs for every value line.
 inline Decoded DecodeLine(std::string_view line) {
-    // starts_with on a fixed text compiles to a word compare or two.
-    if (line.starts_with(kRandText)) return {ValueForm::Random, kRandValue};
-    if (line.starts_with(kImpulseZeroText)) return {ValueForm::Zero, 0};
-    if (!line.starts_with(kImpulseText)) return {ValueForm::Other, 0};
+    // StartsWith on a fixed text is a word compare or two.
+    if (StartsWith(line, kRandText)) return {ValueForm::Random, kRandValue};
+    if (StartsWith(line, kImpulseZeroText)) return {ValueForm::Zero, 0};
+    if (!StartsWith(line, kImpulseText)) return {ValueForm::Other, 0};
     // The rest is the line with its first "wait;impulse " taken out; as the line begins with
     // that text, it is the line from its 14th character on, taken here as a view: no copy on
     // the reader's hot path.

@@ -52,6 +52,25 @@ TEST(CarriageReturns, FindsEveryOneInOrder) {
         EXPECT_EQ(FoundCarriageReturns(text), EveryCarriageReturn(text)) << text.size() << " bytes";
 }
 
+// Every length a word compare splits differently (under 4, 4 to 7, 8, one word and a part,
+// several words), a byte differing at each place: only the bytes of the same text are the
+// same, and nothing past size counts.
+TEST(SameBytes, TellsADifferenceAtEveryPlace) {
+    const std::string text = "wait;impulse_0 and what follows it\r\n";
+    for (std::size_t size = 0; size <= 24; ++size) {
+        std::string other = text;
+        other[size] = '#';  // past the compare
+        EXPECT_TRUE(mdlBot::SameBytes(other.data(), text.data(), size)) << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            other = text;
+            other[at] ^= 0x20;
+            EXPECT_FALSE(mdlBot::SameBytes(other.data(), text.data(), size)) << size << " at " << at;
+        }
+    }
+    EXPECT_TRUE(mdlBot::StartsWith("wait;rand", "wait;"));
+    EXPECT_FALSE(mdlBot::StartsWith("wait", "wait;"));  // shorter than the head
+}
+
 // ReadLineBeginningWith with each block test this processor runs.
 using Search = bool (*)(mdlBot::BotFile&, std::string_view);
 
