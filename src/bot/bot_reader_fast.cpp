@@ -11,11 +11,18 @@ namespace {
 
 using namespace read_pass;
 
+// The baseline block test under a name of this file's own, so that the functions of the
+// pass below are this file's own too, and not those of the small pass (bot_reader.cpp): the
+// same templates with the same search, of which the linker keeps one, built either way.
+// Where the compiler builds in only part of what the fast pass calls (Clang's flatten takes
+// only the calls written in the function itself), the rest is then still built for speed.
+struct OwnBaselineSearch : BaselineSearch {};
+
 // The fast pass without an observer, for each block test. Everything it calls is built into
 // it (flatten), the search of each line included: the test of a block is then a few
 // instructions in the loop, and a pass built for newer processors calls no code that is not.
 __attribute__((flatten)) void ReadUnobserved(BotRecord& bot, BotFile& file) {
-    Read<false, BaselineSearch>(bot, file, nullptr);
+    Read<false, OwnBaselineSearch>(bot, file, nullptr);
 }
 
 #if KOLVANE_AVX2_SEARCH
