@@ -5,9 +5,19 @@
 // A classic script with one function, so that the page can load it from disk and hand its
 // text to the worker: kolvaneCore(module) gives a promise of the calls for one instance of
 // the compiled module.
+//
+// kolvaneCore(module, {suspending: true}) makes an instance whose reads may wait for their
+// bytes: its byte source may give a promise of the next piece, and the core's stack then
+// waits, off the thread, until it comes (WebAssembly's JavaScript Promise Integration,
+// where the browser has it: kolvaneCanSuspend()). read and check then give promises, one
+// read at a time.
 "use strict";
 
-async function kolvaneCore(module) {
+function kolvaneCanSuspend() {
+  return typeof WebAssembly.Suspending === "function" && typeof WebAssembly.promising === "function";
+}
+
+async function kolvaneCore(module, { suspending = false } = {}) {
   const utf8 = new TextDecoder("utf-8");
   const encoder = new TextEncoder();
   const sources = new Map();
@@ -15,17 +25,36 @@ async function kolvaneCore(module) {
   let exports = null;
 
   const bytesAt = (pointer, size) => new Uint8Array(exports.memory.buffer, pointer, size);
+  const isPromise = (value) => typeof value?.then === "function";
+  // f of value, or of what the promise value gives.
+  const andThen = (value, f) => (isPromise(value) ? value.then(f) : f(value));
+  // call(), and then done(), once what call gives is there.
+  function finishing(call, done) {
+    let result;
+    try {
+      result = call();
+    } catch (error) {
+      done();
+      throw error;
+    }
+    if (isPromise(result)) return result.finally(done);
+    done();
+    return result;
+  }
+
+  // The byte source of the file being read: up to size bytes at buffer.
+  function sourceRead(source, buffer, size) {
+    return andThen(sources.get(source)(size), (piece) => {
+      if (!piece || piece.length === 0) return 0;
+      const n = Math.min(piece.length, size);
+      bytesAt(buffer, n).set(piece.subarray(0, n));
+      return n;
+    });
+  }
 
   const imports = {
     env: {
-      // The byte source of the file being read: up to size bytes at buffer.
-      kv_source_read(source, buffer, size) {
-        const piece = sources.get(source)(size);
-        if (!piece || piece.length === 0) return 0;
-        const n = Math.min(piece.length, size);
-        bytesAt(buffer, n).set(piece.subarray(0, n));
-        return n;
-      },
+      kv_source_read: suspending ? new WebAssembly.Suspending(sourceRead) : sourceRead,
       emscripten_notify_memory_growth() {},
     },
     wasi_snapshot_preview1: {
@@ -37,6 +66,9 @@ async function kolvaneCore(module) {
   const instance = await WebAssembly.instantiate(module, imports);
   exports = instance.exports;
   exports._initialize();
+  // The calls that read a file.
+  const kvRead = suspending ? WebAssembly.promising(exports.kv_read) : exports.kv_read;
+  const kvCheck = suspending ? WebAssembly.promising(exports.kv_check) : exports.kv_check;
 
   const fields = exports.kv_record_fields();
   const output = exports.kv_output_new();
@@ -67,32 +99,25 @@ async function kolvaneCore(module) {
   // Each call copies the record in, and out again when the call changes it.
   function withRecord(record, call) {
     new Int16Array(exports.memory.buffer, recordAt, fields).set(record);
-    const result = call(recordAt);
-    record.set(new Int16Array(exports.memory.buffer, recordAt, fields));
-    return result;
+    return andThen(call(recordAt), (result) => {
+      record.set(new Int16Array(exports.memory.buffer, recordAt, fields));
+      return result;
+    });
   }
 
   function withText(text, call) {
     const bytes = typeof text === "string" ? encoder.encode(text) : text;
     const at = exports.kv_alloc(bytes.length);
     bytesAt(at, bytes.length).set(bytes);
-    try {
-      return call(at, bytes.length);
-    } finally {
-      exports.kv_free(at);
-    }
+    return finishing(() => call(at, bytes.length), () => exports.kv_free(at));
   }
 
   // A read calls read(size) for the file's next bytes, as many as it likes up to size, and
-  // an empty piece or null at the end.
+  // an empty piece or null at the end; a suspending core's may give a promise of them.
   function withSource(read, call) {
     const source = nextSource++;
     sources.set(source, read);
-    try {
-      return call(source);
-    } finally {
-      sources.delete(source);
-    }
+    return finishing(() => call(source), () => sources.delete(source));
   }
 
   function picture(width, height) {
@@ -107,23 +132,23 @@ async function kolvaneCore(module) {
     },
     read(read) {
       const record = new Int16Array(fields);
-      withSource(read, (source) => withRecord(record, (at) => exports.kv_read(at, source)));
-      return record;
+      return andThen(withSource(read, (source) => withRecord(record, (at) => kvRead(at, source))),
+        () => record);
     },
     // The findings, in botinfo's words, and whether one is a warning.
     check(read) {
-      const warnings = withSource(read, (source) => exports.kv_check(output, source, 0, 0)) === 1;
-      const all = netstrings(outputBytes()).map((b) => utf8.decode(b));
-      const findings = [];
-      for (let i = 0; i + 3 < all.length; i += 3)
-        findings.push({ line: Number(all[i]), severity: all[i + 1], message: all[i + 2] });
-      return { findings, summary: all[all.length - 1], warnings };
+      return andThen(withSource(read, (source) => kvCheck(output, source, 0, 0)), (warned) => {
+        const all = netstrings(outputBytes()).map((b) => utf8.decode(b));
+        const findings = [];
+        for (let i = 0; i + 3 < all.length; i += 3)
+          findings.push({ line: Number(all[i]), severity: all[i + 1], message: all[i + 2] });
+        return { findings, summary: all[all.length - 1], warnings: warned === 1 };
+      });
     },
     // What botinfo --check prints for the file under that name.
     report(read, name) {
-      withSource(read, (source) =>
-        withText(name, (at, size) => exports.kv_check(output, source, at, size)));
-      return outputText();
+      return andThen(withSource(read, (source) =>
+        withText(name, (at, size) => kvCheck(output, source, at, size))), outputText);
     },
     json(record, name) {
       withText(name, (at, size) => withRecord(record, (r) => exports.kv_json(output, r, at, size)));
