@@ -13,9 +13,32 @@
   const kSystemColours = { 4: "#F0F0F0", 8: "#000000", 11: "#F4F7FC", 18: "#000000" };
   const kSurface = "#FFFFFF";  // the page's, where the window shows its own
   const kMinContrast = 4.5;
+  const kReaders = 4;           // workers that read a big file's pieces, one each at a time
 
-  const module = await WebAssembly.compile(kolvaneWasmBytes(kolvaneWasm));
-  const core = await kolvaneCore(module);
+  // The reading worker first, with the core's bytes in its text: it compiles and warms up
+  // its core while the page sets itself up (a message would only reach it once the page is
+  // done). Then, where the core can wait for its bytes, the readers of a big file's pieces,
+  // each with a port to the worker (worker.js says why).
+  const suspending = kolvaneCanSuspend();
+  const workerSource = new Blob([
+    '"use strict";\n', `const kolvaneWasm = ${JSON.stringify(kolvaneWasm)};\n`,
+    kolvaneWasmBytes.toString(), "\n", kolvaneCore.toString(), "\n", kolvaneWorker.toString(),
+    `\nkolvaneWorker(self, kolvaneCore, kolvaneWasmBytes(kolvaneWasm), ${suspending});\n`,
+  ], { type: "text/javascript" });
+  const worker = new Worker(URL.createObjectURL(workerSource));
+  if (suspending) {
+    const readerSource = URL.createObjectURL(new Blob(
+      ['"use strict";\n', kolvaneReader.toString(), "\nkolvaneReader(self);\n"], { type: "text/javascript" }));
+    const ports = [];
+    for (let i = 0; i < kReaders; i++) {
+      const channel = new MessageChannel();
+      new Worker(readerSource).postMessage({ port: channel.port2 }, [channel.port2]);
+      ports.push(channel.port1);
+    }
+    worker.postMessage({ type: "readers", readers: ports }, ports);
+  }
+
+  const core = await kolvaneCore(await WebAssembly.compile(kolvaneWasmBytes(kolvaneWasm)));
   const collator = new Intl.Collator(undefined, { numeric: true });
   // The name strip's scale: every pixel a whole block, as large as fits a phone's width.
   const stripScale = Math.min(window.innerWidth, screen.width || Infinity) >= 560 ? 2 : 1;
@@ -273,12 +296,6 @@
     if (Date.now() - readingSince > kProgressAfter) bar.hidden = false;
   }
 
-  const workerSource = new Blob([
-    '"use strict";\n', kolvaneCore.toString(), "\n", kolvaneWorker.toString(),
-    "\nkolvaneWorker(self, kolvaneCore);\n",
-  ], { type: "text/javascript" });
-  const worker = new Worker(URL.createObjectURL(workerSource));
-  worker.postMessage({ type: "start", module });
   worker.onmessage = ({ data }) => {
     if (data.type === "record") {
       recordRead(data.id, data.record);

@@ -1,22 +1,34 @@
 // The page's reader: a Web Worker that reads the files it is given, one after another, with
 // the core, and tells the page each file's record, then its findings. A file is read in
-// pieces of kPiece bytes, never whole, so a file of any size takes the same memory; a piece
-// is large because each synchronous read of the browser's costs more than its bytes.
+// pieces, never whole, so a file of any size takes the same memory.
+//
+// A browser reads a file's bytes on the thread that asked for them, and only while that
+// thread is free: a worker busy in the core reads nothing meanwhile. So where the core can
+// wait for its bytes (kolvaneCanSuspend), a big file's pieces are read by helper workers,
+// the readers (kolvaneReader), several at once and a few pieces ahead, and handed over
+// without a copy; the core parses one piece while the next ones are read. Elsewhere, and
+// for a small file, the worker reads its pieces itself, with the browser's synchronous
+// reads, each of which costs more than its bytes: those pieces are large.
 //
 // The page starts it from this function's text (a page opened from disk may start no
-// worker from a file), with kolvaneCore beside it:
-//   page -> worker  {type: "start", module}             the compiled core
+// worker from a file), with kolvaneCore beside it, the core's bytes, which it compiles, and
+// whether its core can wait for its bytes (kolvaneCanSuspend, as the page found):
+//   page -> worker  {type: "readers", readers}          a port to each reader
 //                   {type: "files", files: [{id, file}]} files to read, in this order
 //   worker -> page  {type: "record", id, record}         what the viewer shows
 //                   {type: "findings", id, findings, summary, warnings}
 //                   {type: "progress", done, total}      bytes read of all given so far
 "use strict";
 
-function kolvaneWorker(scope, kolvaneCore) {
-  const kPiece = 1 << 24;
-  const kProgressEvery = 100;  // milliseconds between two progress messages
+function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
+  const kSyncPiece = 1 << 24;      // a piece read by the worker itself
+  const kReaderPiece = 1 << 23;    // a piece read by a reader
+  const kPiecesAhead = 4;          // pieces asked for and not yet parsed, at most
+  const kProgressEvery = 100;      // milliseconds between two progress messages
   const queue = [];
   let core = null;
+  let readers = [];
+  let reading = false;
   let total = 0;
   let done = 0;
   let told = 0;
@@ -30,38 +42,102 @@ function kolvaneWorker(scope, kolvaneCore) {
     }
   }
 
-  // The file's bytes as the core asks for them. A file that cannot be read (taken away,
-  // or changed since it was picked) ends there; failed says why.
-  function pieces(file, failed) {
-    const reader = new FileReaderSync();
-    let at = 0;
+  // The core's byte source over pieces: next() gives the next piece, a promise of it, or
+  // null at the end. failed says why a file ended early.
+  function source(next) {
     let piece = new Uint8Array(0);
     let given = 0;
-    return (size) => {
-      if (given === piece.length) {
-        if (at >= file.size || failed.reason) return null;
-        const end = Math.min(file.size, at + kPiece);
-        try {
-          piece = new Uint8Array(reader.readAsArrayBuffer(file.slice(at, end)));
-        } catch (error) {
-          failed.reason = `${error.name}: ${error.message}`;
-          return null;
-        }
-        progress(end - at);
-        at = end;
-        given = 0;
-      }
+    const take = (size) => {
       const out = piece.subarray(given, given + size);
       given += out.length;
       return out;
     };
+    const took = (size) => (got) => {
+      if (!got) return null;
+      piece = got;
+      given = 0;
+      return take(size);
+    };
+    return (size) => {
+      if (given < piece.length) return take(size);
+      const got = next();
+      return typeof got?.then === "function" ? got.then(took(size)) : took(size)(got);
+    };
   }
 
-  function readOne({ id, file }) {
+  // The file's pieces, read here. A file that cannot be read (taken away, or changed since
+  // it was picked) ends there; failed says why.
+  function readHere(file, failed) {
+    const reader = new FileReaderSync();
+    let at = 0;
+    return () => {
+      if (at >= file.size || failed.reason) return null;
+      const end = Math.min(file.size, at + kSyncPiece);
+      let piece;
+      try {
+        piece = new Uint8Array(reader.readAsArrayBuffer(file.slice(at, end)));
+      } catch (error) {
+        failed.reason = `${error.name}: ${error.message}`;
+        return null;
+      }
+      progress(end - at);
+      at = end;
+      return piece;
+    };
+  }
+
+  // The file's pieces, read by the readers, piece i by reader i mod n: a promise of each.
+  let nextRead = 1;
+  const awaited = new Map();  // "read:piece" -> what to do with it when it comes
+  function readByReaders(file, failed) {
+    const read = nextRead++;
+    const pieces = new Map();  // piece -> the promise of its bytes
+    let asked = 0;
+    let askedTo = 0;  // the end of the pieces asked for
+    let taken = 0;
+    for (const port of readers) port.postMessage({ read, file });
+    function ask() {
+      while (askedTo < file.size && asked - taken < kPiecesAhead) {
+        const piece = asked++;
+        const start = askedTo;
+        askedTo = Math.min(file.size, start + kReaderPiece);
+        pieces.set(piece, new Promise((resolve) => awaited.set(`${read}:${piece}`, resolve)));
+        readers[piece % readers.length].postMessage({ read, piece, start, end: askedTo });
+      }
+    }
+    ask();
+    return () => {
+      if (taken >= asked || failed.reason) return null;
+      const piece = taken++;
+      const got = pieces.get(piece);
+      pieces.delete(piece);
+      ask();
+      return got.then(({ buffer, error }) => {
+        if (error) {
+          failed.reason = error;
+          return null;
+        }
+        progress(buffer.byteLength);
+        return new Uint8Array(buffer);
+      });
+    };
+  }
+
+  function answered({ data }) {
+    const key = `${data.read}:${data.piece}`;
+    awaited.get(key)?.(data);
+    awaited.delete(key);
+  }
+
+  function pieces(file, failed) {
+    return source(readers.length && file.size > kReaderPiece ? readByReaders(file, failed) : readHere(file, failed));
+  }
+
+  async function readOne({ id, file }) {
     const failed = { reason: null };
-    const record = core.read(pieces(file, failed));
+    const record = await core.read(pieces(file, failed));
     scope.postMessage({ type: "record", id, record }, [record.buffer]);
-    const checked = core.check(pieces(file, failed));
+    const checked = await core.check(pieces(file, failed));
     if (failed.reason) {
       checked.findings = [{ line: 0, severity: "error", message: `cannot read the file: ${failed.reason}` }];
       checked.summary = "1 error";
@@ -71,9 +147,9 @@ function kolvaneWorker(scope, kolvaneCore) {
   }
 
   // A file the core fails on still gets its card: the defaults, and what went wrong.
-  function readOneSafely(item) {
+  async function readOneSafely(item) {
     try {
-      readOne(item);
+      await readOne(item);
     } catch (error) {
       scope.postMessage({ type: "record", id: item.id, record: core.newRecord() });
       scope.postMessage({
@@ -83,17 +159,86 @@ function kolvaneWorker(scope, kolvaneCore) {
     }
   }
 
-  function run() {
-    while (core && queue.length) readOneSafely(queue.shift());
+  // The engine first runs a call of the core as it compiled it at once, and the faster code
+  // it compiles for a call that runs long only from a later call on: a file's read is one
+  // call, so the first file would be read all the way by the slower code. A made-up bot
+  // file, read twice and checked at the start, makes those first calls.
+  async function warmUp() {
+    const lines = "wait;skill=\r\nwait;impulse 150\r\n// a line between the settings\r\n";
+    const text = new TextEncoder().encode(
+      `wait;name=\r\nwait;impulse 66\r\nwait;impulse_0\r\n${lines.repeat(16000)}wait;addbot\r\n`);
+    const once = (bytes) => {
+      let given = false;
+      return source(() => (given ? null : (given = true, bytes)));
+    };
+    // Each step is short, and files given meanwhile come first.
+    const steps = [() => core.read(once(text)), () => core.read(once(text)),
+      () => core.check(once(text.subarray(0, text.length >> 3)))];
+    for (const step of steps) {
+      if (queue.length) return;
+      await step();
+    }
   }
 
-  scope.onmessage = async ({ data }) => {
-    if (data.type === "start") {
-      core = await kolvaneCore(data.module);
+  // One call of the core at a time, the warming up first: a core that waits for its bytes
+  // is still in the middle of its call.
+  let warm = false;
+  async function run() {
+    if (reading || !core) return;
+    reading = true;
+    if (!warm) {
+      warm = true;
+      await warmUp();
+    }
+    while (queue.length) await readOneSafely(queue.shift());
+    reading = false;
+  }
+
+  // The readers come where the core can wait; until they have come, the worker reads
+  // every file itself.
+  scope.onmessage = ({ data }) => {
+    if (data.type === "readers") {
+      readers = data.readers;
+      for (const port of readers) port.onmessage = answered;
     } else if (data.type === "files") {
       for (const f of data.files) total += 2 * f.file.size;  // read, then checked
       queue.push(...data.files);
+      run();
     }
+  };
+  (async () => {
+    core = await kolvaneCore(await WebAssembly.compile(wasmBytes), { suspending });
     run();
+  })();
+}
+
+// A reader: reads the pieces of files that the worker asks for, one at a time, with the
+// browser's synchronous read (several readers so read faster than fewer with several reads
+// under way each), and hands each over whole, its buffer transferred, not copied.
+// Started, like the worker, from its function's text; the page gives it its port to the
+// worker:
+//   page -> reader    {port}
+//   worker -> reader  {read, file}                  the file of read number read
+//                     {read, piece, start, end}     its bytes start..end
+//   reader -> worker  {read, piece, buffer}         those bytes, or {read, piece, error}
+function kolvaneReader(scope) {
+  const files = new Map();  // read -> its file, the last few
+  const kFilesKept = 4;
+  const reader = new FileReaderSync();
+  scope.onmessage = ({ data: { port } }) => {
+    port.onmessage = ({ data }) => {
+      if (data.file) {
+        files.set(data.read, data.file);
+        for (const read of files.keys()) if (files.size > kFilesKept) files.delete(read);
+        return;
+      }
+      const { read, piece, start, end } = data;
+      try {
+        const buffer = reader.readAsArrayBuffer(files.get(read).slice(start, end));
+        port.postMessage({ read, piece, buffer }, [buffer]);
+      } catch (error) {
+        port.postMessage({ read, piece, error: `${error.name}: ${error.message}` });
+      }
+    };
   };
 }

@@ -39,9 +39,11 @@ function fileIn(name, bytes) {
   return path;
 }
 
-// The page, opened and ready, with whatever it says in its console kept for a failure.
-async function open(url = server.url) {
+// The page, opened and ready, with whatever it says in its console kept for a failure;
+// prepare(page) runs before it is opened.
+async function open(url = server.url, prepare = async () => {}) {
   const page = await chromium.browser.newPage();
+  await prepare(page);
   await page.setViewport({ width: 1200, height: 900 });
   const problems = [];
   page.on("pageerror", (e) => problems.push(e.message));
@@ -151,14 +153,21 @@ describe("showing files", () => {
     await page.close();
   });
 
-  test("a 100 MB file keeps the page answering while it is read", async () => {
+  // A big bot file named Big, whose shirt, at its end, is RED.
+  function bigFile(name, bytes) {
     const head = "wait;name=\r\nwait;impulse 66\r\nwait;impulse 105\r\nwait;impulse 103\r\nwait;impulse_0\r\n";
     const filler = "// filler line of a big bot file\r\nwait;impulse 3\r\n";
     const tail = "wait;shirt=\r\nwait;impulse 4\r\nwait;addbot\r\n";
-    const big = fileIn("big.bot", head + filler.repeat(Math.floor(100e6 / filler.length)) + tail);
+    return fileIn(name, head + filler.repeat(Math.floor(bytes / filler.length)) + tail);
+  }
+
+  // A 100 MB file is read and checked in a few tenths of a second: given three times, the
+  // reading lasts long enough for the progress bar.
+  test("100 MB files keep the page answering while they are read, with a progress bar", async () => {
+    const big = bigFile("big.bot", 100e6);
     const page = await open();
     const input = await page.$("#files");
-    await input.uploadFile(big);
+    await input.uploadFile(big, big, big);
     // The page takes typing and answers while the worker is still at the file.
     await page.type("#filter", "big");
     const answered = await page.evaluate(() => ({
@@ -167,13 +176,30 @@ describe("showing files", () => {
     }));
     assert.deepEqual(answered, { filter: "big", stillReading: true });
     await page.waitForFunction(() => !document.getElementById("progress").hidden, { timeout: 60000 });
-    await page.waitForFunction(() => document.querySelector(".card .summary")?.textContent !== "checking..." &&
-      document.querySelector(".card .summary"), { timeout: 120000 });
+    await page.waitForFunction(() => document.querySelectorAll(".card").length === 3 &&
+      [...document.querySelectorAll(".card .summary")].every((s) => s.textContent !== "checking..."),
+    { timeout: 120000 });
+    const native = await nativeFindings(big, "big.bot");
+    for (const card of await cards(page)) {
+      assert.deepEqual(card.rows.slice(0, 2), [["Name", "Big"], ["Shirt", "RED"]]);
+      assert.deepEqual({ findings: card.findings, summary: card.summary, name: card.name }, native);
+    }
+    assert.equal(await page.$eval("#progress", (p) => p.hidden), true);
+    await page.close();
+  });
+
+  // Where a browser cannot let the core wait for a piece, the worker reads a big file
+  // itself, piece by piece, with no readers.
+  test("without WebAssembly's promise integration a big file is read in pieces all the same", async () => {
+    const big = bigFile("big-alone.bot", 40e6);
+    const page = await open(server.url, (p) => p.evaluateOnNewDocument(() => delete WebAssembly.Suspending));
+    assert.equal(await page.evaluate(() => kolvaneCanSuspend()), false);
+    await give(page, [big]);
     const [card] = await cards(page);
     assert.deepEqual(card.rows.slice(0, 2), [["Name", "Big"], ["Shirt", "RED"]]);
     assert.deepEqual({ findings: card.findings, summary: card.summary, name: card.name },
-      await nativeFindings(big, "big.bot"));
-    assert.equal(await page.$eval("#progress", (p) => p.hidden), true);
+      await nativeFindings(big, "big-alone.bot"));
+    assert.deepEqual(page.problems, []);
     await page.close();
   });
 });
