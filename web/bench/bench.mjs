@@ -72,11 +72,13 @@ const big = join(scratch, "big.bot");
 writeFileSync(big, head + filler.repeat(Math.floor(kBigBytes / filler.length)) + "wait;addbot\r\n");
 const megabytes = readFileSync(big).length / 1e6;
 
-function nativeRead() {
+// The whole process, as a person running it waits for it, the file in the page cache.
+function nativeRun(args) {
   const start = process.hrtime.bigint();
-  execFileSync(botinfoPath, ["--json", big]);
+  execFileSync(botinfoPath, args);
   return Number(process.hrtime.bigint() - start) / 1e6;
 }
+const nativeRead = () => nativeRun(["--json", big]);
 console.log(`\nA ${megabytes.toFixed(0)} MB file read, best of ${runs}, page and native in turn (target: the page at least a third of native):`);
 // The core alone, in WebAssembly under Node, from memory: what the page's reading costs
 // beyond the browser's own reading of the file.
@@ -87,18 +89,21 @@ function coreRead() {
   core.read(piecesOf(bigBytes, 1 << 24));
   return performance.now() - start;
 }
-const pageTimes = [], nativeTimes = [], coreTimes = [];
+const pageTimes = [], nativeTimes = [], startTimes = [], coreTimes = [];
 for (let i = 0; i < runs; i++) {
   pageTimes.push(await firstCard([big]));  // the card shows once the read pass is through
   nativeTimes.push(nativeRead());
+  startTimes.push(nativeRun(["--version"]));
   coreTimes.push(coreRead());
 }
 const pageBest = Math.min(...pageTimes), nativeBest = Math.min(...nativeTimes), coreBest = Math.min(...coreTimes);
 const speed = (ms) => `${ms.toFixed(0)} ms, ${(megabytes / ms * 1000).toFixed(0)} MB/s`;
-console.log(`  page (file given to card):     ${speed(pageBest)}`);
-console.log(`  native botinfo --json:         ${speed(nativeBest)}`);
+const all = (times) => `(median ${median(times).toFixed(0)} ms; all: ${times.map((t) => t.toFixed(0)).join(" ")})`;
+console.log(`  page (file given to card):     ${speed(pageBest)}   ${all(pageTimes)}`);
+console.log(`  native botinfo --json:         ${speed(nativeBest)}   ${all(nativeTimes)}`);
+console.log(`    of which starting botinfo:   ${Math.min(...startTimes).toFixed(1)} ms (botinfo --version, best)`);
 console.log(`  the core in WebAssembly, Node: ${speed(coreBest)} (from memory, no file reading)`);
-console.log(`  page / native speed:           ${(nativeBest / pageBest).toFixed(2)}; the core alone ${(nativeBest / coreBest).toFixed(2)}   (${load()})`);
+console.log(`  page / native speed:           ${(nativeBest / pageBest).toFixed(2)} (medians ${(median(nativeTimes) / median(pageTimes)).toFixed(2)}); the core alone ${(nativeBest / coreBest).toFixed(2)}   (${load()})`);
 
 await chromium.close();
 await server.close();

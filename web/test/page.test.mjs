@@ -1,6 +1,6 @@
 // The page in headless Chromium, served by the test's own server on 127.0.0.1 and opened
 // from disk: the cards for files given through the file button, the strip's pixels, making
-// a bot by keyboard, hostile names, a 100 MB file, accessibility and that nothing is sent.
+// a bot by keyboard, hostile names, big files, accessibility and that nothing is sent.
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
