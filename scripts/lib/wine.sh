@@ -11,6 +11,9 @@ WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine
 # or MIME types made from the file types our program registers.
 WINE_OVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
+# The cross build's emulator, which starts the Windows programs in the tests.
+WINE_START=scripts/lib/wine_start.py
+
 XVFB_PID=
 WINE_LOG=/dev/null
 
@@ -95,6 +98,15 @@ keep_desktop() {
     wineserver -p >>"$WINE_LOG" 2>&1 || die "wineserver did not start (see $WINE_LOG)"
     wine "$1" --hold-desktop >>"$WINE_LOG" 2>&1 &
     wine "$1" --desktop >>"$WINE_LOG" 2>&1 || die "Wine's desktop did not come up (see $WINE_LOG)"
+}
+
+# warm_up TEST.exe: lists the tests of a test program through the launcher, as ctest will,
+# and stops the run with a clear message when even that cannot be done. Right after
+# wineboot, or a new wineserver, Wine now and then fails a start at once; this start
+# finds a prefix that has settled, or shows the one the tests could not use.
+warm_up() {
+    "$WINE_START" "$1" --gtest_list_tests >>"$WINE_LOG" 2>&1 ||
+        die "Wine cannot start $1 (see $WINE_LOG)"
 }
 
 # prefix_for_tests: settings that make a display without a window manager repeatable: no
