@@ -7,9 +7,10 @@
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine fonts-wine xvfb
                   fonts-dejavu-core libgtest-dev nlohmann-json3-dev imagemagick python3)
 
-# No Mono or Gecko install dialogs (they would block for good), and no Linux desktop files
-# or MIME types made from the file types our program registers.
-WINE_OVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+# The Wine DLLs turned off in our prefixes: no Mono or Gecko install dialogs (they would
+# block for good), and no Linux desktop files or MIME types made from the file types our
+# program registers. Given to wine in WINEDLLOVERRIDES and kept in the prefix's registry.
+WINE_OFF=(mscoree mshtml winemenubuilder.exe)
 
 # The cross build's emulator, which starts the Windows programs in the tests.
 WINE_START=scripts/lib/wine_start.py
@@ -51,7 +52,9 @@ stop_xvfb() {
 # use_prefix DIR: every later wine command works in the Wine prefix DIR; the output of
 # Wine's helpers goes to wine.log beside it.
 use_prefix() {
-    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=$WINE_OVERRIDES
+    local off
+    off=$(IFS=,; echo "${WINE_OFF[*]}")
+    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="$off="
     WINE_LOG="$(dirname "$1")/wine.log"
 }
 
@@ -73,9 +76,8 @@ boot_prefix() {
     mkdir -p "$WINEPREFIX"
     wineboot -i >>"$WINE_LOG" 2>&1 || die "wineboot failed (see $WINE_LOG)"
     # The overrides also for programs started without our environment.
-    wine_reg 'HKCU\Software\Wine\DllOverrides' winemenubuilder.exe REG_SZ ''
-    wine_reg 'HKCU\Software\Wine\DllOverrides' mscoree REG_SZ ''
-    wine_reg 'HKCU\Software\Wine\DllOverrides' mshtml REG_SZ ''
+    local dll
+    for dll in "${WINE_OFF[@]}"; do wine_reg 'HKCU\Software\Wine\DllOverrides' "$dll" REG_SZ ''; done
     # Debian's Wine does not find the TrueType fonts of fonts-wine by itself: the title bar
     # needs Marlett for its close box and Tahoma for its caption.
     local font fonts="$WINEPREFIX/drive_c/windows/Fonts"
