@@ -93,13 +93,17 @@ boot_prefix() {
 # and its desktop running until stop_prefix, all with their output in the log. Started by
 # a test instead, they would hold on to its output and ctest would wait for them; kept,
 # they spare every program the time to start them (Wine closes an unused desktop after a
-# second). WINRUN is winrun.exe, which holds the desktop.
+# second), and the tests a wineserver on its way out, which fails starts at once. WINRUN
+# is winrun.exe, which holds the desktop; both go through the launcher, as these starts
+# can fail as any other.
 keep_desktop() {
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
     wineserver -p >>"$WINE_LOG" 2>&1 || die "wineserver did not start (see $WINE_LOG)"
-    wine "$1" --hold-desktop >>"$WINE_LOG" 2>&1 &
-    wine "$1" --desktop >>"$WINE_LOG" 2>&1 || die "Wine's desktop did not come up (see $WINE_LOG)"
+    "$WINE_START" "$1" --hold-desktop >>"$WINE_LOG" 2>&1 &
+    local hold=$!
+    "$WINE_START" "$1" --desktop >>"$WINE_LOG" 2>&1 || die "Wine's desktop did not come up (see $WINE_LOG)"
+    kill -0 "$hold" 2>/dev/null || die "nothing holds Wine's desktop (see $WINE_LOG)"
 }
 
 # warm_up TEST.exe: lists the tests of a test program through the launcher, as ctest will,
