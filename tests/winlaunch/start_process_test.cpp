@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,15 @@ BOOL Create(wchar_t* commandLine, BOOL, STARTUPINFOW*, PROCESS_INFORMATION* proc
 }
 
 struct Case {
+    const char* name;
     int failures;
     DWORD error;
     bool started;
     int calls;
     int logged;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class StartProcessTest : public testing::TestWithParam<Case> {};
 
@@ -65,12 +69,13 @@ TEST_P(StartProcessTest, TriesAgainOnlyWhenWineFailedTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartProcessTest, testing::Values(
-    Case{0, ERROR_INTERNAL_ERROR, true, 1, 0},
-    Case{1, ERROR_INTERNAL_ERROR, true, 2, 1},
-    Case{2, ERROR_INTERNAL_ERROR, true, 3, 2},
-    Case{3, ERROR_INTERNAL_ERROR, false, 3, 2},
-    Case{1, ERROR_FILE_NOT_FOUND, false, 1, 0},
-    Case{1, ERROR_BAD_EXE_FORMAT, false, 1, 0}));
+    Case{"Started", 0, ERROR_INTERNAL_ERROR, true, 1, 0},
+    Case{"FailedOnce", 1, ERROR_INTERNAL_ERROR, true, 2, 1},
+    Case{"FailedTwice", 2, ERROR_INTERNAL_ERROR, true, 3, 2},
+    Case{"FailedEveryTime", 3, ERROR_INTERNAL_ERROR, false, 3, 2},
+    Case{"NoSuchProgram", 1, ERROR_FILE_NOT_FOUND, false, 1, 0},
+    Case{"NotAProgram", 1, ERROR_BAD_EXE_FORMAT, false, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // With $KOLVANE_WINE_RETRIES the line goes to the end of that file, a Linux path, as the
 // launcher's own lines do.
