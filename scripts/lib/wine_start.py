@@ -27,11 +27,11 @@ import os
 import select
 import signal
 import stat
-import subprocess
 import sys
 import time
 
-# Imported only where needed (socket, shlex): the launcher starts hundreds of times a run.
+# Imported only where needed (socket, shlex), and no subprocess: the launcher starts
+# hundreds of times a run.
 
 TRIES = 3
 AT_ONCE = 2.0        # seconds: a failed start ends long before this
@@ -93,10 +93,28 @@ class Relay:
         return True
 
 
-def die_with_parent():
-    """In the child: a SIGKILL of ours (ctest's timeout) ends the program too."""
+def spawn(command, stdout, stderr):
+    """Starts command with these as its standard output and error (None: ours). A SIGKILL
+    of ours (ctest's timeout) ends it too."""
     libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    parent = os.getpid()
+    pid = os.fork()
+    if pid:
+        return pid
+    try:
+        libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+        if os.getppid() != parent:
+            os._exit(1)
+        for fd, target in ((1, stdout), (2, stderr)):
+            if target is not None:
+                os.dup2(target, fd)
+        # Python ignores these; the program gets them as they were.
+        signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+        os.execvp(command[0], command)
+    except OSError as e:
+        os.write(2, f"wine_start: cannot run {command[0]}: {e.strerror}\n".encode())
+    os._exit(127)
 
 
 def run_once(command):
@@ -113,15 +131,11 @@ def run_once(command):
     marks = {fd: file_mark(fd) for fd in (1, 2) if kinds[fd] == "file"}
 
     start = time.monotonic()
-    try:
-        child = subprocess.Popen(command, stdout=relays[1].write_end if 1 in relays else None,
-                                 stderr=relays[2].write_end if 2 in relays else None,
-                                 preexec_fn=die_with_parent)
-    except OSError as e:
-        sys.exit(f"wine_start: cannot run {command[0]}: {e.strerror}")
+    child = spawn(command, relays[1].write_end if 1 in relays else None,
+                  relays[2].write_end if 2 in relays else None)
     for relay in set(relays.values()):
         os.close(relay.write_end)
-    forward = lambda sig, frame: child.send_signal(sig)
+    forward = lambda sig, frame: os.kill(child, sig)
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(sig, forward)
 
@@ -129,17 +143,21 @@ def run_once(command):
     reading = {relay.read_end: relay for relay in set(relays.values())}
     for fd in reading:
         poll.register(fd, select.POLLIN)
-    ended = None
+    ended = waited = None
     while reading:
-        if ended is None and child.poll() is not None:
-            ended = time.monotonic()
+        if ended is None:
+            pid, waited = os.waitpid(child, os.WNOHANG)
+            if pid:
+                ended = time.monotonic()
         if ended is not None and time.monotonic() - ended > LINGER:
             break
         for fd, _ in poll.poll(50):
             if not reading[fd].copy():
                 poll.unregister(fd)
                 del reading[fd]
-    status = child.wait()
+    if ended is None:
+        waited = os.waitpid(child, 0)[1]
+    status = os.waitstatus_to_exitcode(waited)
     seconds = time.monotonic() - start
     for relay in set(relays.values()):
         os.close(relay.read_end)
