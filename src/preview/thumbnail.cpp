@@ -20,16 +20,21 @@ struct Box {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The box's first row pixel by pixel, the others copies of it: a swatch is most of the
+// picture, and Explorer asks for a folder's thumbnails at once.
 void Fill(RgbImage& image, Box b, Rgb c) {
     const int x0 = std::max(b.x, 0), x1 = std::min(b.x + b.width, image.width);
     const int y0 = std::max(b.y, 0), y1 = std::min(b.y + b.height, image.height);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            std::uint8_t* p = &image.rgb[(std::size_t(y) * image.width + x) * 3];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-        }
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::size_t rowBytes = std::size_t(x1 - x0) * 3;
+    std::uint8_t* const first = &image.rgb[(std::size_t(y0) * image.width + x0) * 3];
+    for (std::uint8_t* p = first; p != first + rowBytes; p += 3) {
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+    }
+    for (int y = y0 + 1; y < y1; ++y)
+        std::copy_n(first, rowBytes, &image.rgb[(std::size_t(y) * image.width + x0) * 3]);
 }
 
 void Frame(RgbImage& image, Box b, int thickness, Rgb c) {
