@@ -1,36 +1,31 @@
 #include "format.h"
 
+#include <algorithm>
 #include <string_view>
 
-#include "glyphs/glyph_table.h"
-#include "preview/color_table.h"
+#include "preview/bot_view.h"
 #include "text/utf.h"
 
 namespace botinfo {
 namespace {
 
-using mdlSwitches::kPlaceholder;
-
-// A Windows-1252 byte for a terminal: printable ASCII and Latin-1 as themselves.
-std::string AnsiCharacter(unsigned char c) {
-    std::string out;
-    if ((c >= 32 && c < 127) || c >= 160) mdlCommon::AppendUtf8(out, c);
-    else out = kPlaceholder;
-    return out;
-}
-
-std::string ColorLine(const char* label, std::int16_t c) {
-    std::string line = label;
-    line += std::to_string(c);
-    line += ' ';
-    if (auto row = mdlBot::ColorFor(c)) line += row->caption;
-    else line += "(not a colour: the label stays \"Not Used\")";
+// "Caption: " and the value, the values lined up after the longest caption.
+std::string SummaryLine(std::string_view caption, std::string_view value) {
+    constexpr std::size_t kValueColumn = 11;
+    std::string line(caption);
+    line += ':';
+    line.resize(std::max(kValueColumn, line.size() + 1), ' ');
+    line += value;
     line += '\n';
     return line;
 }
 
-std::string ValueOrNa(mdlBot::Flag set, std::int16_t value) {
-    return set == mdlBot::kTrue ? std::to_string(value) : "n/a";
+// What a control shows, for a terminal; a colour label with its colour's number.
+std::string SummaryValue(const preview::ControlView& shown, const mdlBot::BotRecord& bot) {
+    if (shown.kind != frmMain::ControlKind::ColorLabel) return preview::ReadableText(shown, bot);
+    const std::string caption(shown.text.view());
+    return std::to_string(shown.value) + ' ' +
+           (shown.fromRecord ? caption : "(not a colour: the label stays \"" + caption + "\")");
 }
 
 // A JSON string, always valid UTF-8: well-formed UTF-8 as it stands, and each maximal
@@ -66,33 +61,13 @@ std::string JsonArray(const Codes& codes) {
 
 }  // namespace
 
-std::string NameText(const mdlBot::BotRecord& bot) {
-    std::size_t used = bot.NameCodes.size();
-    while (used > 0 && bot.NameCodes[used - 1] == 0) --used;
-    std::string text;
-    for (std::size_t i = 0; i < used; ++i) text += mdlSwitches::ConsoleCharacter(bot.NameCodes[i]);
-    return text;
-}
-
 std::string Summary(const mdlBot::BotRecord& bot) {
-    std::string qwSkin = "n/a";
-    if (bot.QWSkinSet != mdlBot::kFalse) {
-        // The codes QWSkinText turns into bytes, each shown as its character; a code that is
-        // no byte shows as the placeholder, as in the name.
-        qwSkin.clear();
-        for (std::int16_t code : bot.QWSkinCodes) {
-            if (code == 0) continue;
-            qwSkin += code > 0 && code <= 255 ? AnsiCharacter(static_cast<unsigned char>(code))
-                                              : kPlaceholder;
-        }
-    }
-    return "File:      " + bot.FileName + "\n" +
-           "Name:      " + NameText(bot) + "\n" +
-           ColorLine("Shirt:     ", bot.Shirt) + ColorLine("Pants:     ", bot.Pants) +
-           ColorLine("TeamShirt: ", bot.TeamShirt) + ColorLine("TeamPants: ", bot.TeamPants) +
-           "Skill:     " + ValueOrNa(bot.SkillSet, bot.Skill) + "\n" +
-           "Skin:      " + ValueOrNa(bot.SkinSet, bot.Skin) + "\n" +
-           "QWSkin:    " + qwSkin + "\n";
+    const preview::BotView view = preview::ViewOf(bot);
+    std::string out = SummaryLine("File", bot.FileName);
+    for (const preview::Setting& s : preview::kSettings)
+        out += SummaryLine(view.Find(s.caption)->text.view(),
+                           SummaryValue(*view.Find(s.shownBy), bot));
+    return out;
 }
 
 std::string Json(const mdlBot::BotRecord& bot) {

@@ -7,11 +7,8 @@
 
 namespace botinfo {
 
-// The name codes up to the last non-empty position, each as mdlSwitches::ConsoleCharacter
-// shows it.
-std::string NameText(const mdlBot::BotRecord& bot);
-
-// Several lines, one per setting, as the viewer would show them.
+// Several lines: the file, then one per setting with the window's caption for it and what
+// the window shows (preview/bot_view.h), the colours with their numbers.
 std::string Summary(const mdlBot::BotRecord& bot);
 
 // One JSON object on one line (no line break) with the record's fields as stored.

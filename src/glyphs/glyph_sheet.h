@@ -8,12 +8,9 @@
 #include <span>
 #include <vector>
 
-namespace mdlPaint {
+#include "glyphs/rgb_image.h"
 
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
+namespace mdlPaint {
 
 // width × height palette indices, the top row first; palette entries a file does not
 // give are black.

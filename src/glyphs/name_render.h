@@ -8,33 +8,13 @@
 #include <vector>
 
 #include "glyphs/glyph_sheet.h"
+#include "glyphs/rgb_image.h"
 
 namespace mdlPaint {
 
 // The window's name strip at 96 DPI: 15 glyph cells of 16 × 16 pixels.
 constexpr int kNameStripWidth = 240;
 constexpr int kNameStripHeight = 16;
-
-// width × height pixels of three bytes (red, green, blue), the top row first.
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    Rgb At(int x, int y) const {
-        const std::uint8_t* p = &rgb[(std::size_t(y) * width + x) * 3];
-        return Rgb{p[0], p[1], p[2]};
-    }
-    bool operator==(const RgbImage&) const = default;
-};
-
-// Pictures made here are at most kMaxImageSide on each side and kMaxImagePixels in all;
-// a larger size is refused.
-constexpr int kMaxImageSide = 16384;
-constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 24;
-
-// All black; nothing when the size is beyond the limits or not positive.
-std::optional<RgbImage> BlackImage(int width, int height);
 
 // The edge of one sheet cell: the sheet's width divided by 16, to the nearest whole
 // number, a value exactly halfway going to the even one (8 → 0, 24 → 2, 40 → 2, 128 → 8).
@@ -88,13 +68,5 @@ std::optional<RgbImage> RenderName(std::span<const std::int16_t> codes, std::int
 
 // The palette colours of each pixel.
 RgbImage ToRgb(const IndexedImage& image);
-
-// The pixels in the byte order of a top-down 32-bit bitmap on Windows (blue, green, red,
-// 255), into out, which has room for width × height × 4 bytes.
-void CopyAsBgra(const RgbImage& image, std::uint8_t* out);
-
-// Every pixel as a factor × factor block; nothing when factor is below 1 or the result
-// would be beyond the limits.
-std::optional<RgbImage> Enlarge(const RgbImage& image, int factor);
 
 }  // namespace mdlPaint

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "preview/color_table.h"
+
 namespace frmMain {
 
 // ----- The controls -----
@@ -57,16 +59,19 @@ struct ControlLayout {
     std::string_view caption;  // what the control shows when it is made
 };
 
+// What a colour label shows when it is made: the colour table's row for no colour.
+inline constexpr std::string_view kNotUsed = mdlBot::kColorTable[mdlBot::kNoColor].caption;
+
 // Every control, in tab order, which is also the order of creation. picName lies inside
 // Picture1; picGrid, hidden, reaches past the client area.
 inline constexpr ControlLayout kControlLayout[] = {
     {kPicture1, ControlKind::Container, {1020, 30, 3675, 315}, ""},
     {kPicName, ControlKind::Strip, {0, 0, 3600, 240}, ""},
     {kTxtQWSkin, ControlKind::TextBox, {3540, 900, 1095, 285}, ""},
-    {kLblTeamPantsColor, ControlKind::ColorLabel, {1020, 1170, 1710, 255}, "Not Used"},
-    {kLblTeamShirtColor, ControlKind::ColorLabel, {1020, 900, 1710, 255}, "Not Used"},
-    {kLblPantsColor, ControlKind::ColorLabel, {1020, 630, 1710, 255}, "Not Used"},
-    {kLblShirtColor, ControlKind::ColorLabel, {1020, 360, 1710, 255}, "Not Used"},
+    {kLblTeamPantsColor, ControlKind::ColorLabel, {1020, 1170, 1710, 255}, kNotUsed},
+    {kLblTeamShirtColor, ControlKind::ColorLabel, {1020, 900, 1710, 255}, kNotUsed},
+    {kLblPantsColor, ControlKind::ColorLabel, {1020, 630, 1710, 255}, kNotUsed},
+    {kLblShirtColor, ControlKind::ColorLabel, {1020, 360, 1710, 255}, kNotUsed},
     {kLblBotPreview + kSkillLabel, ControlKind::ValueLabel, {3540, 360, 495, 255}, ""},
     {kLblBotPreview + kSkinLabel, ControlKind::ValueLabel, {3540, 630, 495, 255}, ""},
     {kLblBotPreview + 1, ControlKind::CaptionLabel, {240, 360, 735, 285}, "Shirt"},

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "glyphs/glyph_table.h"
-#include "preview/color_table.h"
+#include "preview/bot_view.h"
 
 namespace mdlThumbnail {
 namespace {
@@ -99,16 +99,17 @@ void DrawName(RgbImage& image, Box band, const mdlBot::BotRecord& bot, const Ind
                     &image.rgb[(std::size_t(y0 + y) * image.width + x0) * 3]);
 }
 
-void DrawSwatch(RgbImage& image, Box b, mdlBot::ColorIndex c, const IndexedImage& sheet, int cell,
-                int frame) {
+// A colour label as a swatch: its colour, or a frame where it shows the system's colour
+// for no colour given.
+void DrawSwatch(RgbImage& image, Box b, const preview::ControlView& label,
+                const IndexedImage& sheet, int cell, int frame) {
     if (b.width <= 0 || b.height <= 0) return;
-    const std::optional<mdlBot::ColorRow> row = mdlBot::ColorFor(c);
-    if (!row || c == mdlBot::kNoColor) {
+    if (label.back.kind != preview::ColorKind::Rgb) {
         Frame(image, b, frame, kUnsetFrame);
         return;
     }
-    Fill(image, b, RgbOf(row->color));
-    if (c != mdlBot::kRandomColor) return;
+    Fill(image, b, label.back.rgb);
+    if (label.value != mdlBot::kRandomColor) return;
     const int room = std::min(b.width, b.height);
     const int scale = room < cell ? 0 : std::max(1, room * 3 / 4 / cell);
     if (scale == 0) return;
@@ -134,16 +135,22 @@ std::optional<RgbImage> RenderThumbnail(const mdlBot::BotRecord& bot, const Inde
     DrawName(*image, name, bot, sheet, cell);
 
     // Two rows of two, with at least a gap between them; the rest of an odd pixel goes to
-    // the gap, so the swatches are all the same size.
+    // the gap, so the swatches are all the same size. The colour labels fill them in the
+    // order of their captions, row by row.
     const int top = name.y + name.height + gap, bottom = size - margin;
     const int width = (inner - gap) / 2, height = (bottom - top - gap) / 2;
     const int left = margin, right = size - margin - width, lower = bottom - height;
-    const mdlBot::ColorIndex colors[4] = {bot.Shirt, bot.Pants, bot.TeamShirt, bot.TeamPants};
     const Box boxes[4] = {{left, top, width, height},
                           {right, top, width, height},
                           {left, lower, width, height},
                           {right, lower, width, height}};
-    for (int i = 0; i < 4; ++i) DrawSwatch(*image, boxes[i], colors[i], sheet, cell, gap);
+    const preview::BotView view = preview::ViewOf(bot);
+    int swatch = 0;
+    for (const preview::Setting& s : preview::kSettings) {
+        const preview::ControlView& shown = *view.Find(s.shownBy);
+        if (shown.kind == frmMain::ControlKind::ColorLabel && swatch < 4)
+            DrawSwatch(*image, boxes[swatch++], shown, sheet, cell, gap);
+    }
     return image;
 }
 

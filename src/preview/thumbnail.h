@@ -32,9 +32,4 @@ constexpr mdlPaint::Rgb kUnsetFrame{128, 128, 128};
 std::optional<mdlPaint::RgbImage> RenderThumbnail(const mdlBot::BotRecord& bot,
                                                   const mdlPaint::IndexedImage& sheet, int size);
 
-// The table's colour of a COLORREF (0x00BBGGRR).
-constexpr mdlPaint::Rgb RgbOf(std::uint32_t colorref) {
-    return {std::uint8_t(colorref), std::uint8_t(colorref >> 8), std::uint8_t(colorref >> 16)};
-}
-
 }  // namespace mdlThumbnail

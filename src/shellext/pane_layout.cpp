@@ -15,7 +15,7 @@ PaneLayout PaneLayoutAt(int dpi) {
             box.x += container.x + kClientEdge;
             box.y += container.y + kClientEdge;
         }
-        layout.parts.push_back({c.id, c.kind, box, c.caption});
+        layout.parts.push_back({c.id, c.kind, box});
     }
     return layout;
 }

@@ -1,9 +1,8 @@
 // Where the preview pane draws each part of the bot: the preview window's own layout
-// (preview/layout.h), in pixels at a DPI. The pane draws what the window's controls show,
-// at their places, and nothing of the hidden glyph sheet.
+// (preview/layout.h), in pixels at a DPI. The pane draws what the window's controls show
+// (preview/bot_view.h), at their places, and nothing of the hidden glyph sheet.
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "preview/layout.h"
@@ -18,7 +17,6 @@ struct PanePart {
     int id;  // the window's control ID
     frmMain::ControlKind kind;
     frmMain::PixelRect box;  // in the window's client area, the strip too
-    std::string_view caption;
 };
 
 struct PaneLayout {

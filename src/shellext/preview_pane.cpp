@@ -10,8 +10,7 @@
 #include "glyphs/glyph_sheet.h"
 #include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/name_render.h"
-#include "preview/color_table.h"
-#include "preview/preview_text.h"
+#include "preview/bot_view.h"
 #include "shellext/module.h"
 #include "shellext/pane_layout.h"
 #include "window/control_ids.h"
@@ -26,6 +25,7 @@ constexpr wchar_t kClassName[] = L"kolvane.PreviewPane";
 
 struct Pane {
     mdlBot::BotRecord bot;
+    preview::BotView view;  // of bot
     PaneColors colors{};
     int dpi = 0;  // what layout and fonts were made for
     PaneLayout layout;
@@ -93,20 +93,9 @@ void FitToDpi(HWND hwnd, Pane& p) {
     RenderStrip(p);
 }
 
-// The colour label's caption and background, as ShowColor leaves the window's label: a
-// value outside the table leaves it as loaded.
-mdlBot::ColorRow ColorRowOf(const Pane& p, int id) {
-    const mdlBot::ColorIndex c = id == frmMain::kLblShirtColor       ? p.bot.Shirt
-                                 : id == frmMain::kLblPantsColor     ? p.bot.Pants
-                                 : id == frmMain::kLblTeamShirtColor ? p.bot.TeamShirt
-                                                                     : p.bot.TeamPants;
-    return mdlBot::ColorFor(c).value_or(mdlBot::kColorTable[mdlBot::kNoColor]);
-}
-
-std::string ValueText(const Pane& p, int id) {
-    if (id == frmMain::kLblBotPreview + frmMain::kSkillLabel) return frmMain::SkillText(p.bot);
-    if (id == frmMain::kLblBotPreview + frmMain::kSkinLabel) return frmMain::SkinText(p.bot);
-    return frmMain::QWSkinBoxText(p.bot);
+void SetBot(Pane& p, const mdlBot::BotRecord& bot) {
+    p.bot = bot;
+    p.view = preview::ViewOf(bot);
 }
 
 void Fill(HDC dc, const RECT& r, COLORREF color) {
@@ -120,47 +109,46 @@ void Text(HDC dc, RECT r, const std::wstring& text, HFONT font, COLORREF color, 
     DrawTextW(dc, text.c_str(), int(text.size()), &r, format | DT_NOPREFIX);
 }
 
-// One part at its place, origin being where the window's client area begins.
+// The border a control of this kind has in the window.
+void DrawBorder(HDC dc, RECT& r, frmMain::ControlKind kind) {
+    using frmMain::ControlKind;
+    switch (kind) {
+    case ControlKind::ValueLabel:
+    case ControlKind::ColorLabel: DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST); return;
+    case ControlKind::TextBox:
+    case ControlKind::Container: DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST); return;
+    default: return;
+    }
+}
+
+UINT TextFormat(frmMain::ControlKind kind) {
+    switch (kind) {
+    case frmMain::ControlKind::CaptionLabel: return DT_RIGHT | DT_WORDBREAK;
+    case frmMain::ControlKind::TextBox: return DT_CENTER | DT_SINGLELINE;
+    default: return DT_CENTER | DT_WORDBREAK;
+    }
+}
+
+// One part at its place, origin being where the window's client area begins: its border,
+// its background and its text as the view has them, or the name strip.
 void PaintPart(HDC dc, const Pane& p, const PanePart& part, POINT origin) {
     RECT r{origin.x + part.box.x, origin.y + part.box.y, origin.x + part.box.x + part.box.width,
            origin.y + part.box.y + part.box.height};
-    const COLORREF menu = mdlBot::ResolveColor(mdlBot::kColorMenu);
-    switch (part.kind) {
-    case frmMain::ControlKind::CaptionLabel:
-        Text(dc, r, Wide(part.caption), p.font, p.colors.text, DT_RIGHT | DT_WORDBREAK);
-        return;
-    case frmMain::ControlKind::ValueLabel:
-        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-        Fill(dc, r, menu);
-        Text(dc, r, Wide(ValueText(p, part.id)), p.font, GetSysColor(COLOR_BTNTEXT),
-             DT_CENTER | DT_WORDBREAK);
-        return;
-    case frmMain::ControlKind::ColorLabel: {
-        const mdlBot::ColorRow row = ColorRowOf(p, part.id);
-        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-        Fill(dc, r, mdlBot::ResolveColor(row.color));
-        Text(dc, r, Wide(row.caption), p.boldFont, RGB(0, 0, 0), DT_CENTER | DT_WORDBREAK);
-        return;
-    }
-    case frmMain::ControlKind::TextBox:
-        DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-        Fill(dc, r, menu);
-        Text(dc, r, Wide(ValueText(p, part.id)), p.font, GetSysColor(COLOR_WINDOWTEXT),
-             DT_CENTER | DT_SINGLELINE);
-        return;
-    case frmMain::ControlKind::Container:
-        DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-        Fill(dc, r, RGB(0, 0, 0));
-        return;
-    case frmMain::ControlKind::Strip: {
+    const preview::ControlView* row = p.view.Find(part.id);
+    if (!row) return;
+    if (part.kind == frmMain::ControlKind::Strip) {
         if (p.strip.empty()) return;
         const BITMAPINFO info = toolkit::TopDownInfo(p.stripWidth, p.stripHeight);
         SetDIBitsToDevice(dc, r.left, r.top, DWORD(p.stripWidth), DWORD(p.stripHeight), 0, 0, 0,
                           UINT(p.stripHeight), p.strip.data(), &info, DIB_RGB_COLORS);
         return;
     }
-    case frmMain::ControlKind::Sheet: return;  // never shown
-    }
+    DrawBorder(dc, r, part.kind);
+    if (row->back.kind != preview::ColorKind::Surface)
+        Fill(dc, r, mdlBot::ResolveColor(row->back, p.colors.background));
+    if (row->text.empty()) return;
+    Text(dc, r, Wide(row->text.view()), row->weight == preview::Weight::Bold ? p.boldFont : p.font,
+         mdlBot::ResolveColor(row->fore, p.colors.text), TextFormat(part.kind));
 }
 
 POINT OriginIn(const Pane& p, SIZE client) {
@@ -259,7 +247,7 @@ HWND CreatePane(HWND parent, const RECT& rect, const mdlBot::BotRecord& bot,
                 const PaneColors& colors) {
     if (!RegisterPaneClass()) return nullptr;
     auto state = std::make_unique<Pane>();
-    state->bot = bot;
+    SetBot(*state, bot);
     state->colors = colors;
     // When the window is not made, the state goes with it: in WM_NCDESTROY once the window
     // has taken it, here otherwise.
@@ -276,7 +264,7 @@ void PlacePane(HWND pane, HWND parent, const RECT& rect) {
 
 void SetPaneBot(HWND pane, const mdlBot::BotRecord& bot) {
     Pane& p = *PaneOf(pane);
-    p.bot = bot;
+    SetBot(p, bot);
     RenderStrip(p);
     Refresh(pane);
 }

@@ -7,7 +7,7 @@
 
 #include "bot/bot_info.h"
 #include "glyphs/glyph_sheet_bytes.h"
-#include "preview/color_table.h"
+#include "preview/bot_view.h"
 #include "preview/layout.h"
 #include "window/dpi.h"
 #include "window/paint_name.h"
@@ -26,9 +26,7 @@ constexpr DWORD kExStyle = 0;
 // headers here do not name it.
 constexpr UINT kWmDpiChanged = 0x02E0;
 
-constexpr std::size_t kControlCount = std::size(kControlLayout);
-constexpr int kFirstColorLabel = kLblShirtColor;
-constexpr int kColorLabelCount = kLblTeamPantsColor - kLblShirtColor + 1;
+using preview::kControlCount;
 constexpr int kQWSkinMaxLength = 9;
 
 struct Form {
@@ -36,8 +34,7 @@ struct Form {
     int dpi = kDefaultDpi;  // the DPI the window is laid out at
     HFONT font = nullptr;   // both at that DPI
     HFONT boldFont = nullptr;
-    std::array<HWND, kControlCount> controls{};  // as kControlLayout
-    std::array<mdlBot::ColorLabel, kColorLabelCount> colorLabels{};  // by ID from kLblShirtColor
+    std::array<ShownControl, kControlCount> controls{};  // as kControlLayout
     HWND savedFocus = nullptr;  // the control that had the focus when the window was deactivated
     bool active = false;
     bool unloading = false;
@@ -67,6 +64,10 @@ HFONT MakeFont(int weight, int dpi) {
 bool ShowsText(ControlKind kind) {
     return kind != ControlKind::Container && kind != ControlKind::Strip &&
            kind != ControlKind::Sheet;
+}
+
+HFONT FontOf(const Form& f, preview::Weight weight) {
+    return weight == preview::Weight::Bold ? f.boldFont : f.font;
 }
 
 // Sizes the window so that its client area is exactly `client`, keeping its top-left
@@ -127,17 +128,18 @@ HWND CreateSheetBox(HWND parent, const ControlLayout& c, const PixelRect& r) {
     return box;
 }
 
-// The control of layout row c, at the window's DPI.
-HWND CreateControl(HWND parent, const ControlLayout& c, const Form& f) {
+// The control of layout row c, at the window's DPI, in the font of its look.
+HWND CreateControl(HWND parent, const ControlLayout& c, const preview::ControlView& look,
+                   const Form& f) {
     using toolkit::CreatePictureBox;
     const PixelRect r = RectAt(c.twips, f.dpi);
+    const HFONT font = FontOf(f, look.weight);
     switch (c.kind) {
-    case ControlKind::CaptionLabel: return CreateStatic(parent, c, r, SS_RIGHT, 0, f.font);
+    case ControlKind::CaptionLabel: return CreateStatic(parent, c, r, SS_RIGHT, 0, font);
     case ControlKind::ValueLabel:
-        return CreateStatic(parent, c, r, SS_CENTER, WS_EX_STATICEDGE, f.font);
     case ControlKind::ColorLabel:
-        return CreateStatic(parent, c, r, SS_CENTER, WS_EX_STATICEDGE, f.boldFont);
-    case ControlKind::TextBox: return CreateQWSkinBox(parent, c, r, f.font);
+        return CreateStatic(parent, c, r, SS_CENTER, WS_EX_STATICEDGE, font);
+    case ControlKind::TextBox: return CreateQWSkinBox(parent, c, r, font);
     case ControlKind::Container:
         return CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height,
                                 WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE);
@@ -166,11 +168,11 @@ void LayOut(HWND form, int dpi) {
         const ControlLayout& c = kControlLayout[i];
         const PixelRect r = RectAt(c.twips, dpi);
         const UINT keepSize = c.kind == ControlKind::Sheet ? SWP_NOSIZE : 0;
-        SetWindowPos(f.controls[i], nullptr, r.x, r.y, r.width, r.height,
+        SetWindowPos(f.controls[i].hwnd, nullptr, r.x, r.y, r.width, r.height,
                      SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
         if (ShowsText(c.kind)) {
-            HFONT its = c.kind == ControlKind::ColorLabel ? boldFont : font;
-            SendMessageW(f.controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(its), FALSE);
+            HFONT its = f.controls[i].view.weight == preview::Weight::Bold ? boldFont : font;
+            SendMessageW(f.controls[i].hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(its), FALSE);
         }
     }
     DeleteObject(f.font);
@@ -193,14 +195,14 @@ HWND NextTabStop(const Form& f, int from, bool backwards) {
     for (int step = 1; step <= n; ++step) {
         int i = from < 0 ? (backwards ? n - step : step - 1)
                          : ((from + (backwards ? -step : step)) % n + n) % n;
-        if (TakesFocus(f.controls[i])) return f.controls[i];
+        if (TakesFocus(f.controls[i].hwnd)) return f.controls[i].hwnd;
     }
     return nullptr;
 }
 
 int ControlIndex(const Form& f, HWND control) {
     for (std::size_t i = 0; i < kControlCount; ++i)
-        if (f.controls[i] == control && control) return static_cast<int>(i);
+        if (f.controls[i].hwnd == control && control) return static_cast<int>(i);
     return -1;
 }
 
@@ -235,13 +237,12 @@ LRESULT OnCreate(HWND form) {
     f.dpi = toolkit::WindowDpi(form);
     f.font = MakeFont(FW_NORMAL, f.dpi);
     f.boldFont = MakeFont(FW_BOLD, f.dpi);
+    const preview::BotView loaded = preview::LoadedView();
     for (std::size_t i = 0; i < kControlCount; ++i) {
         const ControlLayout& c = kControlLayout[i];
         HWND parent = c.id == kPicName ? Control(form, kPicture1) : form;
-        f.controls[i] = CreateControl(parent, c, f);
-        if (!f.controls[i]) return -1;
-        if (c.kind == ControlKind::ColorLabel)
-            f.colorLabels[c.id - kFirstColorLabel] = {f.controls[i], mdlBot::kColorInactiveBorder};
+        f.controls[i] = {CreateControl(parent, c, loaded.controls[i], f), loaded.controls[i]};
+        if (!f.controls[i].hwnd) return -1;
     }
     FitClient(form, ClientAt(f.dpi));
     // The load step may unload the window: nothing of it is touched afterwards. A failure
@@ -282,15 +283,14 @@ void OnCommand(HWND form, int id, int code) {
     // A click on a colour label does nothing.
 }
 
+// The labels and the QW skin box in the colours they show; a caption label, which has
+// none of its own, in the window's.
 LRESULT OnCtlColorStatic(HWND form, HDC dc, HWND control) {
-    for (const mdlBot::ColorLabel& label : FormOf(form).colorLabels)
-        if (label.hwnd == control)
-            return ColorsFor(dc, RGB(0, 0, 0), mdlBot::ResolveColor(label.back));
-    int id = GetDlgCtrlID(control);
-    COLORREF menu = mdlBot::ResolveColor(mdlBot::kColorMenu);
-    if (id == kTxtQWSkin) return ColorsFor(dc, GetSysColor(COLOR_WINDOWTEXT), menu);
-    if (id == kLblBotPreview + kSkillLabel || id == kLblBotPreview + kSkinLabel)
-        return ColorsFor(dc, GetSysColor(COLOR_BTNTEXT), menu);
+    for (const ShownControl& c : FormOf(form).controls) {
+        if (c.hwnd != control || c.view.back.kind == preview::ColorKind::Surface) continue;
+        return ColorsFor(dc, mdlBot::ResolveColor(c.view.fore, GetSysColor(COLOR_WINDOWTEXT)),
+                         mdlBot::ResolveColor(c.view.back, GetSysColor(COLOR_BTNFACE)));
+    }
     return DefWindowProcW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(control));
 }
@@ -434,12 +434,12 @@ int Run(HINSTANCE instance, LoadHandler onLoad) {
 
 HWND Control(HWND form, int id) {
     int i = LayoutIndex(id);
-    return i < 0 ? nullptr : FormOf(form).controls[i];
+    return i < 0 ? nullptr : FormOf(form).controls[i].hwnd;
 }
 
-mdlBot::ColorLabel& ColorLabelOf(HWND form, int id) {
-    return FormOf(form).colorLabels[id - kFirstColorLabel];
-}
+ShownControl& ShownControlOf(HWND form, int id) { return FormOf(form).controls[LayoutIndex(id)]; }
+
+mdlBot::ColorLabel& ColorLabelOf(HWND form, int id) { return ShownControlOf(form, id); }
 
 void Form_Click(HWND form) { Unload(form); }
 void Form_KeyPress(HWND form, std::int16_t) { Unload(form); }

@@ -45,6 +45,9 @@ int Run(HINSTANCE instance, LoadHandler onLoad);
 // A control by its ID (picName too, which lies inside Picture1); null for an unknown ID.
 HWND Control(HWND form, int id);
 
+// A control and what it shows, by its ID, which must be one of the layout's.
+ShownControl& ShownControlOf(HWND form, int id);
+
 // One of the four colour labels by its ID.
 mdlBot::ColorLabel& ColorLabelOf(HWND form, int id);
 

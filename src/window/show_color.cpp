@@ -1,24 +1,32 @@
 #include "window/show_color.h"
 
-#include <string>
+namespace frmMain {
 
-#include "preview/color_table.h"
+void ShowView(ShownControl& control, const preview::ControlView& view) {
+    if (view.text != control.view.text) SetWindowTextA(control.hwnd, view.text.c_str());
+    const bool repaint = view.back != control.view.back || view.fore != control.view.fore;
+    control.view = view;
+    // A control on the screen shows its new colours at once. A hidden one (all of them,
+    // while the start-up fills the window) is painted afresh when it is shown.
+    if (repaint && IsWindowVisible(control.hwnd)) InvalidateRect(control.hwnd, nullptr, TRUE);
+}
+
+}  // namespace frmMain
 
 namespace mdlBot {
 
 void ShowColor(ColorLabel& label, const ColorIndex& c) {
-    std::optional<ColorRow> row = ColorFor(c);
-    if (!row) return;
-    SetWindowTextA(label.hwnd, std::string(row->caption).c_str());
-    label.back = row->color;
-    // A label on the screen shows its new swatch at once. A hidden one (all four, while the
-    // start-up fills the window) is painted afresh when it is shown: nothing to invalidate.
-    if (IsWindowVisible(label.hwnd)) InvalidateRect(label.hwnd, nullptr, TRUE);
+    preview::ControlView view = label.view;
+    if (preview::ShowColorOn(view, c)) frmMain::ShowView(label, view);
 }
 
-COLORREF ResolveColor(std::uint32_t color) {
-    if (color & kSystemColorFlag) return GetSysColor(static_cast<int>(color & ~kSystemColorFlag));
-    return color;
+COLORREF ResolveColor(const preview::Color& color, COLORREF surface) {
+    switch (color.kind) {
+    case preview::ColorKind::Rgb: return RGB(color.rgb.r, color.rgb.g, color.rgb.b);
+    case preview::ColorKind::System: return GetSysColor(color.system);
+    case preview::ColorKind::Surface: break;
+    }
+    return surface;
 }
 
 }  // namespace mdlBot

@@ -1,26 +1,38 @@
-// A colour label of the preview and ShowColor, which sets its caption and swatch.
+// A control of the preview window with what it shows, and ShowColor, which sets a colour
+// label's caption and swatch.
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
-
 #include "bot/bot_info.h"
+#include "preview/bot_view.h"
+
+namespace frmMain {
+
+// A control and what it shows now (preview/bot_view.h): the window paints the colours of
+// its labels and of the QW skin box from view.
+struct ShownControl {
+    HWND hwnd = nullptr;
+    preview::ControlView view;
+};
+
+// Puts view on control: its text at once, its colours from its next paint (at once when
+// it is on the screen).
+void ShowView(ShownControl& control, const preview::ControlView& view);
+
+}  // namespace frmMain
 
 namespace mdlBot {
 
-// A colour label: the STATIC control and its background, a COLORREF or, with the top bit
-// set, a system colour index (see color_table.h). The window paints the background from it.
-struct ColorLabel {
-    HWND hwnd = nullptr;
-    std::uint32_t back = 0;
-};
+// A colour label of the window.
+using ColorLabel = frmMain::ShownControl;
 
 // Caption and background from the colour table; a value outside 0..15 leaves the label as
 // it is.
 void ShowColor(ColorLabel& label, const ColorIndex& c);
 
-// The colour to paint: a system colour follows the user's current scheme.
-COLORREF ResolveColor(std::uint32_t color);
+// The colour to paint: a system colour follows the user's current scheme; no colour of
+// its own is the surface's.
+COLORREF ResolveColor(const preview::Color& color, COLORREF surface);
 
 }  // namespace mdlBot

@@ -163,7 +163,7 @@ enum class Look { Filled, Random, Unset, Other };
 
 Look LookOf(const RgbImage& t, Box b, int frame, Rgb expected) {
     if (AllOf(t, b, expected)) return Look::Filled;
-    const Rgb grey = mdlThumbnail::RgbOf(mdlBot::kColorTable[mdlBot::kRandomColor].color);
+    const Rgb grey = mdlBot::kColorTable[mdlBot::kRandomColor].color.rgb;
     const Box inside{b.x + frame, b.y + frame, b.width - 2 * frame, b.height - 2 * frame};
     if (AllOf(t, {b.x, b.y, b.width, frame}, mdlThumbnail::kUnsetFrame) &&
         AllOf(t, {b.x, b.y + b.height - frame, b.width, frame}, mdlThumbnail::kUnsetFrame) &&
@@ -204,9 +204,9 @@ TEST_F(Thumbnail, SwatchesShowTheTableColoursRandomAndUnset) {
                 for (int i = 0; i < 4; ++i) *fields[i] = i == place ? r.c : mdlBot::ColorIndex(3);
                 const RgbImage t = *RenderThumbnail(bot, Sheet(), l.size);
                 const Box boxes[4] = {l.shirt, l.pants, l.teamShirt, l.teamPants};
-                const Rgb green = mdlThumbnail::RgbOf(mdlBot::kColorTable[3].color);
+                const Rgb green = mdlBot::kColorTable[3].color.rgb;
                 const Rgb expected =
-                    r.c >= 0 && r.c < 14 ? mdlThumbnail::RgbOf(mdlBot::kColorTable[r.c].color)
+                    r.c >= 0 && r.c < 14 ? mdlBot::kColorTable[r.c].color.rgb
                                          : Rgb{1, 2, 3};
                 EXPECT_EQ(LookOf(t, boxes[place], l.frame, expected), r.look)
                     << "size " << l.size << ", colour " << r.c << ", place " << place;

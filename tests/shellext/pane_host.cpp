@@ -128,9 +128,9 @@ void ExpectSwatch(const RgbImage& pane, POINT origin, int id, COLORREF color, in
 }
 
 COLORREF TableColor(mdlBot::ColorIndex c) {
-    const std::uint32_t color = mdlBot::kColorTable[c].color;
-    return color & mdlBot::kSystemColorFlag ? GetSysColor(int(color & ~mdlBot::kSystemColorFlag))
-                                            : color;
+    const preview::Color color = mdlBot::kColorTable[c].color;
+    return color.kind == preview::ColorKind::System ? GetSysColor(color.system)
+                                                    : RGB(color.rgb.r, color.rgb.g, color.rgb.b);
 }
 
 }  // namespace explorer

@@ -318,7 +318,7 @@ TEST_F(KolvaneExe, LaysItselfOutAtTheScreensDpi) {
         {kLblPantsColor, RGB(255, 0, 255)},
         {kLblTeamShirtColor, RGB(192, 64, 0)},
         {kLblTeamPantsColor, RGB(64, 64, 64)},
-        {kLblBotPreview + kSkillLabel, mdlBot::ResolveColor(mdlBot::kColorMenu)},
+        {kLblBotPreview + kSkillLabel, GetSysColor(COLOR_MENU)},
     };
     const std::pair<int, const wchar_t*> texts[] = {
         {kLblShirtColor, L"BRIGHT YELLOW"}, {kLblPantsColor, L"LIGHT PURPLE"},

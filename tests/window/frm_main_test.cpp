@@ -248,7 +248,7 @@ TEST_F(FormTest, ShowColorSetsCaptionAndSwatch) {
         auto row = *mdlBot::ColorFor(c);
         EXPECT_EQ(Text(label.hwnd), std::wstring(row.caption.begin(), row.caption.end())) << c;
         const Painted painted = PaintedColours(form, label.hwnd);
-        EXPECT_EQ(painted.back, mdlBot::ResolveColor(row.color)) << c;
+        EXPECT_EQ(painted.back, mdlBot::ResolveColor(row.color, CLR_INVALID)) << c;
         EXPECT_EQ(painted.text, RGB(0, 0, 0)) << c;
     }
 }
