@@ -121,18 +121,29 @@ void DrawSwatch(RgbImage& image, Box b, const preview::ControlView& label,
 
 std::optional<RgbImage> RenderThumbnail(const mdlBot::BotRecord& bot, const IndexedImage& sheet,
                                         int size) {
-    if (size < 1 || size > kMaxThumbnailSize) return std::nullopt;
-    std::optional<RgbImage> image = mdlPaint::BlackImage(size, size);
-    if (!image) return std::nullopt;
+    RgbImage image;
+    if (!DrawThumbnail(image, bot, sheet, size)) return std::nullopt;
+    return image;
+}
+
+static_assert(kMaxThumbnailSize <= mdlPaint::kMaxImageSide &&
+                  std::int64_t{kMaxThumbnailSize} * kMaxThumbnailSize <= mdlPaint::kMaxImagePixels,
+              "every thumbnail is a picture the drawing code takes");
+
+bool DrawThumbnail(RgbImage& image, const mdlBot::BotRecord& bot, const IndexedImage& sheet,
+                   int size) {
+    if (size < 1 || size > kMaxThumbnailSize) return false;
+    image.width = image.height = size;
+    image.rgb.assign(std::size_t(size) * std::size_t(size) * 3, 0);  // black
     const int cell = mdlPaint::CellEdge(sheet.width);
-    if (cell <= 0) return image;
+    if (cell <= 0) return true;
 
     const int margin = std::max(1, size / 32);
     const int gap = std::max(1, size / 64);
     const int inner = size - 2 * margin;
-    if (inner <= 0) return image;
+    if (inner <= 0) return true;
     const Box name{margin, margin, inner, inner * 3 / 8};
-    DrawName(*image, name, bot, sheet, cell);
+    DrawName(image, name, bot, sheet, cell);
 
     // Two rows of two, with at least a gap between them; the rest of an odd pixel goes to
     // the gap, so the swatches are all the same size. The colour labels fill them in the
@@ -149,9 +160,9 @@ std::optional<RgbImage> RenderThumbnail(const mdlBot::BotRecord& bot, const Inde
     for (const preview::Setting& s : preview::kSettings) {
         const preview::ControlView& shown = *view.Find(s.shownBy);
         if (shown.kind == frmMain::ControlKind::ColorLabel && swatch < 4)
-            DrawSwatch(*image, boxes[swatch++], shown, sheet, cell, gap);
+            DrawSwatch(image, boxes[swatch++], shown, sheet, cell, gap);
     }
-    return image;
+    return true;
 }
 
 }  // namespace mdlThumbnail
