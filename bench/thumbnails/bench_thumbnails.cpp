@@ -18,6 +18,7 @@
 #include <thumbcache.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,14 +31,7 @@ namespace {
 constexpr UINT kThumbnailSize = 256;
 
 double Now() {
-    static const LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 double Median(std::vector<double> v) {
@@ -49,7 +43,7 @@ double Median(std::vector<double> v) {
 // What the process holds at one moment.
 struct Holdings {
     DWORD handles = 0;         // open kernel handles
-    DWORD gdiObjects = 0;    // 0 where the system does not count them (Wine)
+    DWORD gdiObjects = 0;      // 0 where the system does not count them (Wine)
     DWORD userObjects = 0;
     SIZE_T heapCommitted = 0;  // over all the process's heaps
     SIZE_T heapInUse = 0;      // the blocks allocated in them
