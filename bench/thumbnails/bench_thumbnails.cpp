@@ -20,11 +20,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "shellext/class_ids.h"
+#include "window/dib_section.h"
 
 namespace {
 
@@ -198,18 +199,12 @@ bool Floor(const std::wstring& path, std::vector<char>& buffer, bool write) {
     ULONG got = 0;
     while (SUCCEEDED(stream->Read(buffer.data(), ULONG(buffer.size()), &got)) && got > 0) {}
     stream->Release();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kThumbnailSize;
-    info.bmiHeader.biHeight = -int(kThumbnailSize);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    // The provider's own kind of bitmap.
+    std::uint32_t* pixels = nullptr;
+    HBITMAP bitmap = toolkit::MakeTopDownDib(kThumbnailSize, kThumbnailSize, pixels);
     if (!bitmap) return false;
-    if (bits && write) std::memset(bits, 0xFF, std::size_t(kThumbnailSize) * kThumbnailSize * 4);
-    return DeleteObject(bitmap) && bits != nullptr;
+    if (write) std::fill_n(pixels, kThumbnailSize * kThumbnailSize, 0xFF000000u);
+    return DeleteObject(bitmap);
 }
 
 int Run(const wchar_t* dllPath, int files, int rounds) {
@@ -236,22 +231,23 @@ int Run(const wchar_t* dllPath, int files, int rounds) {
     CreateDirectoryW(folder.c_str(), nullptr);
     std::vector<std::wstring> paths;
     SIZE_T bytes = 0;
-    for (int i = 0; i < files; ++i) {
+    int status = 0;
+    for (int i = 0; i < files && status == 0; ++i) {
         paths.push_back(folder + L"\\bot" + std::to_wstring(i) + L".bot");
         const std::string text = BotText(i);
         bytes += text.size();
         if (!WriteFileBytes(paths.back(), text)) {
             std::fprintf(stderr, "bench_thumbnails: cannot write %ls\n", paths.back().c_str());
-            return 1;
+            status = 1;
         }
     }
-    std::printf("%d bot files of %.0f bytes on average; thumbnails of %u x %u; %d rounds of each loop, medians\n",
-                files, double(bytes) / files, kThumbnailSize, kThumbnailSize, rounds);
+    if (status == 0)
+        std::printf("%d bot files of %.0f bytes on average; thumbnails of %u x %u; %d rounds of each loop, medians\n",
+                    files, double(bytes) / files, kThumbnailSize, kThumbnailSize, rounds);
 
     std::vector<char> buffer(64 * 1024);
-    int status = 0;
     for (const std::wstring& p : paths)
-        if (!Floor(p, buffer, false)) status = 1;
+        if (status == 0 && !Floor(p, buffer, false)) status = 1;
 
     // The three loops in turn, each first, second and last as often as the rounds allow; the
     // first round of thumbnails takes what the process holds after the first hundred files.
