@@ -30,10 +30,14 @@ ensure_packages() {
 NATIVE_PACKAGES=(g++ cmake make libgtest-dev libpng-dev zlib1g-dev nlohmann-json3-dev)
 # What the fuzz targets need beyond that: clang with libFuzzer and the sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
+# What the installer is built with: wixl, msitools (its tables and summary read back) and
+# Debian's Python with olefile, which writes the summary's times and package code.
+MSI_PACKAGES=(wixl msitools python3 python3-olefile)
 # What scripts/release needs: the cross build (whose configuring reads GoogleTest's
-# sources), git for the last commit's time, and Debian's Python for the zip.
+# sources), git for the version and the last commit's time, Debian's Python for the zip,
+# and the installer's tools.
 RELEASE_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev libgtest-dev nlohmann-json3-dev git
-                  python3)
+                  "${MSI_PACKAGES[@]}")
 
 # How many jobs to build and test with at once: one per processor ("jobs" is the shell's).
 build_jobs() { nproc 2>/dev/null || echo 2; }

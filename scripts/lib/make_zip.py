@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""make_zip.py ZIP EPOCH < CONTENTS: writes ZIP from CONTENTS, lines of "NAME<TAB>FILE".
+"""make_zip.py ZIP EPOCH CONTENTS: writes ZIP from the file CONTENTS, lines of "NAME<TAB>FILE".
 
 The zip is the same bytes for the same files, wherever and whenever it is made: entries in
 the order given, every entry dated EPOCH (seconds since 1970, taken as UTC), MS-DOS
-attributes (no owner and no permissions, so nothing of the umask), no extra fields, no comment, every
-file deflated at level 9.
+attributes (no owner and no permissions, so nothing of the umask), no extra fields, no
+comment, every file deflated at level 9.
 """
 import sys
 import time
@@ -12,12 +12,13 @@ import zipfile
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__.splitlines()[0])
-    zip_path, epoch = sys.argv[1], int(sys.argv[2])
+    zip_path, epoch, contents = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     # A zip's date holds 1980..2107 to the even second.
     date = time.gmtime(max(epoch, 315532800))[:6]
-    entries = [line.rstrip("\n").split("\t") for line in sys.stdin if line.strip()]
+    with open(contents, encoding="utf-8") as f:
+        entries = [line.rstrip("\n").split("\t") for line in f if line.strip()]
     names = [name for name, _ in entries]
     if len(set(names)) != len(names):
         sys.exit("make_zip.py: a name is given twice")

@@ -3,9 +3,11 @@
 
 # The cross compilers and zlib for them (botinfo.exe's PNG), Wine (with its own fonts, for
 # the title bar's buttons), a display without a screen, a stand-in for Verdana,
-# GoogleTest's sources and the screenshot tool.
+# GoogleTest's sources, the screenshot tool, and the installer's tools (the tests install
+# it).
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine fonts-wine xvfb
-                  fonts-dejavu-core libgtest-dev nlohmann-json3-dev imagemagick)
+                  fonts-dejavu-core libgtest-dev nlohmann-json3-dev imagemagick git
+                  "${MSI_PACKAGES[@]}")
 
 # No Mono or Gecko install dialogs (they would block for good), and no Linux desktop files
 # or MIME types made from the file types our program registers.

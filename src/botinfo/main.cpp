@@ -13,6 +13,7 @@
 #include "check_file.h"
 #include "format.h"
 #include "glyphs/name_render.h"
+#include "kolvane_version.h"
 #include "name_png.h"
 #include "open_reason.h"
 #include "output.h"
@@ -21,10 +22,6 @@
 #include "replace_file.h"
 #include "text/utf.h"
 #include "write.h"
-
-#ifndef KOLVANE_VERSION
-#define KOLVANE_VERSION "unknown"
-#endif
 
 namespace {
 

@@ -17,14 +17,11 @@
 #include "bot/bot_reader.h"
 #include "bot/bot_writer.h"
 #include "json_record.h"
+#include "kolvane_version.h"
 #include "output.h"
 #include "replace_file.h"
 #include "settings.h"
 #include "text/utf.h"
-
-#ifndef KOLVANE_VERSION
-#define KOLVANE_VERSION "unknown"
-#endif
 
 namespace botinfo {
 namespace {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shellapi.h>
 #include <winternl.h>
 
 #include <filesystem>
@@ -111,20 +110,7 @@ TEST_F(AssociationTest, AStartWithAFileRegistersToo) {
 TEST_F(AssociationTest, TheViewVerbOpensTheFileInTheViewer) {
     const fs::path program = myTools / L"kolvane.exe";
     ASSERT_EQ(RunWithoutWindow(Quoted(program.wstring())), 0u);
-    const std::wstring file = bolt.wstring();
-    SHELLEXECUTEINFOW verb{};
-    verb.cbSize = sizeof verb;
-    verb.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    verb.lpVerb = L"View";
-    verb.lpFile = file.c_str();
-    verb.nShow = SW_SHOWNORMAL;
-    ASSERT_TRUE(ShellExecuteExW(&verb)) << "error " << GetLastError();
-    ASSERT_TRUE(verb.hProcess) << "no process";
-    PROCESS_INFORMATION started{};
-    started.hProcess = verb.hProcess;
-    started.dwProcessId = GetProcessId(verb.hProcess);
-    process = Process(started);
-    WaitForForm(L"View on " + file);
+    OpenWithViewVerb(bolt.wstring());
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(CommandLineOf(process.handle()), ViewLine(program, bolt));
     EXPECT_EQ(ValueTexts(form), kBoltShown);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "botinfo/run_botinfo.h"
+#include "kolvane_version.h"
 #include "text/utf.h"
 
 namespace {

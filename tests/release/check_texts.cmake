@@ -1,11 +1,14 @@
 # cmake -DROOT=<checkout> -DVERSION=<project version> -P check_texts.cmake
 # The version lives in CMakeLists.txt alone; the texts that name it must follow it: the
-# README names the zip of this version, and the changelog has an entry for it.
+# README names the zip and the installer of this version, and the changelog has an entry
+# for it.
 file(READ ${ROOT}/README.md readme)
-string(FIND "${readme}" "kolvane-${VERSION}-win64.zip" at)
-if(at LESS 0)
-  message(SEND_ERROR "README.md does not name kolvane-${VERSION}-win64.zip")
-endif()
+foreach(package kolvane-${VERSION}-win64.zip kolvane-${VERSION}-win64.msi)
+  string(FIND "${readme}" "${package}" at)
+  if(at LESS 0)
+    message(SEND_ERROR "README.md does not name ${package}")
+  endif()
+endforeach()
 file(READ ${ROOT}/CHANGELOG.md changelog)
 string(FIND "${changelog}" "\n## [${VERSION}] - " at)
 if(at LESS 0)

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "kolvane_version.h"
 #include "launch.h"
 
 namespace {
@@ -39,15 +39,25 @@ TEST_P(VersionInfo, IsTheProjectVersion) {
     EXPECT_EQ(Text(info, L"ProductVersion"), version);
     EXPECT_EQ(Text(info, L"OriginalFilename"), GetParam().fileName);
 
-    unsigned major = 0, minor = 0, patch = 0;
-    ASSERT_EQ(std::sscanf(KOLVANE_VERSION, "%u.%u.%u", &major, &minor, &patch), 3);
+    // The text begins with the numbers; a development build's count of commits since the
+    // release is the fourth.
+    const std::string numbers = std::to_string(KOLVANE_VERSION_MAJOR) + "." +
+                                std::to_string(KOLVANE_VERSION_MINOR) + "." +
+                                std::to_string(KOLVANE_VERSION_PATCH);
+    const std::string text = KOLVANE_VERSION;
+    EXPECT_EQ(text.substr(0, text.find('+')), numbers);
+    if (text.find('+') == std::string::npos) {
+        EXPECT_EQ(KOLVANE_VERSION_BUILD, 0);
+    }
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, major << 16 | minor);
-    EXPECT_EQ(fixed->dwFileVersionLS, patch << 16);
-    EXPECT_EQ(fixed->dwProductVersionMS, major << 16 | minor);
-    EXPECT_EQ(fixed->dwProductVersionLS, patch << 16);
+    const DWORD high = KOLVANE_VERSION_MAJOR << 16 | KOLVANE_VERSION_MINOR;
+    const DWORD low = KOLVANE_VERSION_PATCH << 16 | KOLVANE_VERSION_BUILD;
+    EXPECT_EQ(fixed->dwFileVersionMS, high);
+    EXPECT_EQ(fixed->dwFileVersionLS, low);
+    EXPECT_EQ(fixed->dwProductVersionMS, high);
+    EXPECT_EQ(fixed->dwProductVersionLS, low);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VersionInfo,

@@ -127,15 +127,17 @@ std::optional<DWORD> Regsvr32(const std::wstring& path, bool unregister) {
 }
 
 void MirrorToMachine() {
-    for (const std::wstring& subKey : LookupKeys()) {
-        HKEY from = nullptr, to = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_READ, &from) == ERROR_SUCCESS &&
-            RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                            nullptr, &to, nullptr) == ERROR_SUCCESS)
-            RegCopyTreeW(from, nullptr, to);
-        if (from) RegCloseKey(from);
-        if (to) RegCloseKey(to);
-    }
+    for (const std::wstring& subKey : LookupKeys()) CopyToMachine(subKey);
+}
+
+void CopyToMachine(const std::wstring& subKey) {
+    HKEY from = nullptr, to = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_READ, &from) == ERROR_SUCCESS &&
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &to, nullptr) == ERROR_SUCCESS)
+        RegCopyTreeW(from, nullptr, to);
+    if (from) RegCloseKey(from);
+    if (to) RegCloseKey(to);
 }
 
 void RemoveMirror() {

@@ -56,6 +56,9 @@ std::optional<DWORD> Regsvr32(const std::wstring& path, bool unregister);
 void MirrorToMachine();
 void RemoveMirror();
 
+// Copies HKCU\subKey, with everything below it, to HKLM\subKey.
+void CopyToMachine(const std::wstring& subKey);
+
 // The class that HKCR\.bot\ShellEx\{slot} names, found as Explorer finds it:
 // AssocQueryString(ASSOCSTR_SHELLEXTENSION). None when there is no such handler.
 std::optional<CLSID> HandlerFor(const wchar_t* slot);

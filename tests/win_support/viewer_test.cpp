@@ -1,5 +1,7 @@
 #include "win_support/viewer_test.h"
 
+#include <shellapi.h>
+
 #include "window/control_ids.h"
 
 namespace win_test {
@@ -64,6 +66,22 @@ void ViewerTest::Open(const std::wstring& line) {
     process = winlaunch::Start(line);
     ASSERT_TRUE(process) << "cannot start: " << line;
     WaitForForm(line);
+}
+
+void ViewerTest::OpenWithViewVerb(const std::wstring& file) {
+    SHELLEXECUTEINFOW verb{};
+    verb.cbSize = sizeof verb;
+    verb.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    verb.lpVerb = L"View";
+    verb.lpFile = file.c_str();
+    verb.nShow = SW_SHOWNORMAL;
+    ASSERT_TRUE(ShellExecuteExW(&verb)) << "error " << GetLastError();
+    ASSERT_TRUE(verb.hProcess) << "no process";
+    PROCESS_INFORMATION started{};
+    started.hProcess = verb.hProcess;
+    started.dwProcessId = GetProcessId(verb.hProcess);
+    process = winlaunch::Process(started);
+    WaitForForm(L"View on " + file);
 }
 
 void ViewerTest::WaitForForm(const std::wstring& what) {

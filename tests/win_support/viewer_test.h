@@ -34,6 +34,10 @@ protected:
     // Starts the program with this command line and waits for its window.
     void Open(const std::wstring& line);
 
+    // Starts the program as Explorer does when the user picks "View" on file: through the
+    // registered verb (ShellExecuteEx), and waits for its window.
+    void OpenWithViewVerb(const std::wstring& file);
+
     // Waits for the started process's window to be up and ready for input.
     void WaitForForm(const std::wstring& what);
 
