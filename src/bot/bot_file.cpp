@@ -1,27 +1,65 @@
 #include "bot/bot_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "text/utf.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
 namespace mdlBot {
 namespace {
 
-struct FileSource : ByteSource {
-    explicit FileSource(std::FILE* f) : file(f) {}
-    ~FileSource() override { std::fclose(file); }
-    std::size_t Read(char* buf, std::size_t size) override {
-        return std::fread(buf, 1, size, file);
+#ifdef _WIN32
+int ReadSome(int fd, char* buf, std::size_t size) {
+    return _read(fd, buf, static_cast<unsigned>(size < (1u << 30) ? size : (1u << 30)));
+}
+int CloseDescriptor(int fd) { return _close(fd); }
+void WaitForBytes(int) {}
+#else
+int ReadSome(int fd, char* buf, std::size_t size) {
+    return static_cast<int>(::read(fd, buf, size < (1u << 30) ? size : (1u << 30)));
+}
+int CloseDescriptor(int fd) { return ::close(fd); }
+void WaitForBytes(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
     }
-    std::FILE* file;
+}
+#endif
+
+struct FdSource : ByteSource {
+    FdSource(int f, bool o) : fd(f), owned(o) {}
+    ~FdSource() override {
+        if (owned) CloseDescriptor(fd);
+    }
+    std::size_t Read(char* buf, std::size_t size) override {
+        if (error) return 0;
+        for (;;) {
+            const int n = ReadSome(fd, buf, size);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                WaitForBytes(fd);
+                continue;
+            }
+            error = errno;
+            return 0;
+        }
+    }
+    int Error() const override { return error; }
+    int fd;
+    bool owned;
+    int error = 0;
 };
 
 bool Refill(BotFile& file) {
@@ -56,29 +94,30 @@ void Keep(BotFile& file, const char* from, std::size_t n) {
 }
 
 // Only a plain file is a bot file: a folder, a device or a pipe (CON, /dev/zero, a FIFO)
-// could fail oddly, be read forever or wait for input for good.
+// could fail oddly, be read forever or wait for input for good. The descriptor, or -1.
 #ifdef _WIN32
-std::FILE* OpenPlainFile(const std::string& path) {
+int OpenPlainFile(const std::string& path) {
     // The path as UTF-16, so that any path the command line can carry opens.
-    std::FILE* f = _wfopen(mdlCommon::WideFromUtf8(path).c_str(), L"rb");
-    if (!f) return nullptr;
+    const int fd = _wopen(mdlCommon::WideFromUtf8(path).c_str(), _O_RDONLY | _O_BINARY);
+    if (fd < 0) return -1;
     struct _stat64 st;
-    if (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
-        std::fclose(f);
-        return nullptr;
+    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
+        _close(fd);
+        return -1;
     }
-    return f;
+    return fd;
 }
 #else
-std::FILE* OpenPlainFile(const std::string& path) {
+int OpenPlainFile(const std::string& path) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat st;
-    std::FILE* f = nullptr;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f = fdopen(fd, "rb");
-    if (!f) ::close(fd);
-    return f;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 #endif
 
@@ -98,10 +137,9 @@ BotFile::BotFile(std::unique_ptr<ByteSource> src, std::unique_ptr<char[]> chunkB
 std::unique_ptr<BotFile> OpenBotFile(const std::string& path) {
     // The C file calls end a path at its first NUL, which would open some other file.
     if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
-    std::FILE* f = OpenPlainFile(path);
-    if (!f) return nullptr;
-    std::setvbuf(f, nullptr, _IONBF, 0);  // the file keeps its own chunk buffer
-    return std::make_unique<BotFile>(std::make_unique<FileSource>(f));
+    const int fd = OpenPlainFile(path);
+    if (fd < 0) return nullptr;
+    return std::make_unique<BotFile>(DescriptorSource(fd, true));
 }
 
 std::unique_ptr<BotFile> BotFileFromText(std::string_view text) {
@@ -113,6 +151,12 @@ std::unique_ptr<BotFile> BotFileFromText(std::string_view text) {
 void RestartBotFile(BotFile& file, std::unique_ptr<ByteSource> source) {
     file = BotFile(std::move(source), std::move(file.chunk), std::move(file.line));
 }
+
+std::unique_ptr<ByteSource> DescriptorSource(int fd, bool owned) {
+    return std::make_unique<FdSource>(fd, owned);
+}
+
+int ReadError(const BotFile& file) { return file.source->Error(); }
 
 std::string_view Ahead(const BotFile& file) {
     return {file.chunk.get() + file.pos, file.len - file.pos};

@@ -20,11 +20,19 @@
 namespace mdlBot {
 
 // Where the bytes come from: fills buf with up to size bytes and returns how many it gave;
-// 0 means the end of the input (a read error counts as the end).
+// 0 means the end of the input, or that it could not be read on: Error then says which.
 struct ByteSource {
     virtual ~ByteSource() = default;
     virtual std::size_t Read(char* buf, std::size_t size) = 0;
+    // The system's error number once a read has failed; 0 while none has (at the end too).
+    virtual int Error() const { return 0; }
 };
+
+// An open file descriptor as a source, read by the system's read: a read that a signal
+// interrupts is made again, and one that finds no byte ready yet (a non-blocking pipe)
+// waits for bytes. Any other failure ends the bytes, and Error tells it. The descriptor is
+// closed with the source when owned.
+std::unique_ptr<ByteSource> DescriptorSource(int fd, bool owned);
 
 // Bytes in memory as a source (they must outlive it): as many as are asked for each time.
 struct TextSource : ByteSource {
@@ -78,6 +86,11 @@ std::unique_ptr<BotFile> BotFileFromText(std::string_view text);
 // has: for a caller that reads many files one after another and would otherwise make and
 // free the buffers (about 96 KiB) for each. The old source is let go.
 void RestartBotFile(BotFile& file, std::unique_ptr<ByteSource> source);
+
+// The system's error number when the reading of file ended because a read failed; 0 when
+// it ended, or is still going, at the end of the bytes. The reader takes a failed read as
+// the end; a tool that must not take part of a file for all of it asks here.
+int ReadError(const BotFile& file);
 
 // The bytes read from the source and not yet taken as lines: at the start of a file after
 // AtEnd, its first bytes (up to kReadChunk).

@@ -4,6 +4,8 @@
 #include <limits>
 #include <span>
 
+#include "bot/record_fields.h"
+
 namespace mdlBot {
 namespace {
 
@@ -17,21 +19,15 @@ constexpr bool FlagsAsTheWriterKnowsThem() {
 }
 static_assert(FlagsAsTheWriterKnowsThem(), "a one-value keyword's flag comes with its value");
 
-// The record's field names, as botinfo --json prints them, for the reasons.
+// The names of a keyword's field and flag, as botinfo --json prints them, for the reasons.
 struct FieldNames {
     std::string_view field;
     std::string_view flag;
 };
 
-constexpr FieldNames kFieldNames[] = {
-    {"NameCodes", ""}, {"Shirt", ""},  {"Pants", ""},          {"TeamShirt", ""},
-    {"TeamPants", ""}, {"Skin", "SkinSet"}, {"QWSkinCodes", "QWSkinSet"}, {"Skill", "SkillSet"},
-    {"", ""},
-};
-static_assert(std::size(kFieldNames) == std::size(kKeywordTable));
-
-const FieldNames& NamesOf(const KeywordRule& k) {
-    return kFieldNames[static_cast<std::size_t>(SettingOf(k))];
+constexpr FieldNames NamesOf(const KeywordRule& k) {
+    return {k.codes ? CodesName(k.codes) : k.field ? FieldName(k.field) : std::string_view{},
+            k.flag ? FieldName(k.flag) : std::string_view{}};
 }
 
 std::string Quoted(std::string_view text) {
@@ -72,7 +68,7 @@ bool IsSet(const KeywordRule& k, const BotRecord& bot) {
 
 std::optional<std::string> WhyNotOneValue(const KeywordRule& k, const BotRecord& bot) {
     static const BotRecord cleared;
-    const FieldNames& names = NamesOf(k);
+    const FieldNames names = NamesOf(k);
     const std::int16_t value = bot.*k.field, initial = cleared.*k.field;
     const std::string field = std::string(names.field) + " is " + std::to_string(value);
     if (k.flag && bot.*k.flag != kTrue && value != initial)
@@ -90,7 +86,7 @@ std::optional<std::string> WhyNotOneValue(const KeywordRule& k, const BotRecord&
 }
 
 std::optional<std::string> WhyNotSequence(const KeywordRule& k, const BotRecord& bot) {
-    const FieldNames& names = NamesOf(k);
+    const FieldNames names = NamesOf(k);
     const std::span<const std::int16_t> codes = CodesOf(k, bot);
     for (std::size_t i = 1; i < codes.size(); ++i) {
         if (codes[i - 1] == 0 && codes[i] != 0)

@@ -5,13 +5,20 @@
 #include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "open_reason.h"
+#include "standard_input.h"
 
 namespace botinfo {
 
 std::vector<check::Finding> CheckBotFile(const std::string& path) {
-    std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenNamedBotFile(path);
+    std::unique_ptr<mdlBot::BotFile> file;
+    if (path == "-") file = std::make_unique<mdlBot::BotFile>(StandardInput());
+    else file = mdlBot::OpenNamedBotFile(path);
     if (!file) return {{0, check::Severity::Error, "cannot open the file: " + WhyNotOpen(path)}};
-    return check::CheckBotStream(*file);
+    std::vector<check::Finding> findings = check::CheckBotStream(*file);
+    // What a part of the file gives says nothing of the file.
+    if (const int error = mdlBot::ReadError(*file))
+        return {{0, check::Severity::Error, "cannot read the file: " + ReasonText(error)}};
+    return findings;
 }
 
 }  // namespace botinfo

@@ -1,8 +1,10 @@
 #include "format.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
+#include "bot/record_fields.h"
 #include "preview/bot_view.h"
 #include "text/utf.h"
 
@@ -71,16 +73,17 @@ std::string Summary(const mdlBot::BotRecord& bot) {
 }
 
 std::string Json(const mdlBot::BotRecord& bot) {
-    auto field = [](const char* key, long value) {
-        return std::string(",\"") + key + "\":" + std::to_string(value);
-    };
-    return "{\"FileName\":" + JsonString(bot.FileName) +
-           ",\"NameCodes\":" + JsonArray(bot.NameCodes) + field("Shirt", bot.Shirt) +
-           field("Pants", bot.Pants) + field("TeamShirt", bot.TeamShirt) +
-           field("TeamPants", bot.TeamPants) + field("Skill", bot.Skill) +
-           field("SkillSet", bot.SkillSet) + field("Skin", bot.Skin) +
-           field("SkinSet", bot.SkinSet) + ",\"QWSkinCodes\":" + JsonArray(bot.QWSkinCodes) +
-           field("QWSkinSet", bot.QWSkinSet) + "}";
+    std::string out = "{";
+    for (const mdlBot::RecordField& f : mdlBot::kRecordFields) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        out += f.name;
+        out += "\":";
+        if (f.number) out += std::to_string(bot.*f.number);
+        else if (f.codes) out += JsonArray(std::span(f.codes(const_cast<mdlBot::BotRecord&>(bot)), std::size_t(f.count)));
+        else out += JsonString(bot.FileName);
+    }
+    return out + "}";
 }
 
 }  // namespace botinfo

@@ -1,10 +1,15 @@
 #include "json_record.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "bot/record_fields.h"
+#include "check/check_words.h"
 #include "text/utf.h"
 
 namespace botinfo {
@@ -13,18 +18,30 @@ namespace {
 using nlohmann::json;
 using mdlBot::BotRecord;
 
-struct NumberKey {
-    std::string_view key;
-    std::int16_t BotRecord::*field;
-};
+// A record is an object of numbers, texts and arrays of numbers: two levels. Deeper JSON is
+// refused before it is parsed, as the library's parsing and printing of it go as deep as
+// it does on the stack.
+constexpr int kMaxDepth = 32;
 
-constexpr NumberKey kNumberKeys[] = {
-    {"Shirt", &BotRecord::Shirt},       {"Pants", &BotRecord::Pants},
-    {"TeamShirt", &BotRecord::TeamShirt}, {"TeamPants", &BotRecord::TeamPants},
-    {"Skill", &BotRecord::Skill},       {"SkillSet", &BotRecord::SkillSet},
-    {"Skin", &BotRecord::Skin},         {"SkinSet", &BotRecord::SkinSet},
-    {"QWSkinSet", &BotRecord::QWSkinSet},
-};
+// How deep the arrays and objects of text nest, strings passed over.
+int Depth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 constexpr std::size_t kShown = 40;  // characters of a wrong value shown in a reason
 
@@ -35,8 +52,7 @@ std::string Shown(const json& value) {
 }
 
 std::string Range() {
-    return std::to_string(std::numeric_limits<std::int16_t>::min()) + ".." +
-           std::to_string(std::numeric_limits<std::int16_t>::max());
+    return check::RangeText(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
 }
 
 std::optional<std::int16_t> Int16(const json& value) {
@@ -52,44 +68,45 @@ std::optional<std::int16_t> Int16(const json& value) {
     return static_cast<std::int16_t>(n);
 }
 
-template <typename Codes>
-std::optional<std::string> SetCodes(Codes& codes, std::string_view key, const json& value) {
+std::optional<std::string> SetCodes(std::span<std::int16_t> codes, std::string_view key, const json& value) {
     const std::string wanted = std::string(key) + " takes an array of at most " +
                                std::to_string(codes.size()) + " whole numbers " + Range();
     if (!value.is_array() || value.size() > codes.size()) return wanted + ", not " + Shown(value);
-    Codes read{};
+    std::vector<std::int16_t> read(codes.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         std::optional<std::int16_t> code = Int16(value[i]);
         if (!code) return wanted + ", not " + Shown(value[i]) + " as code " + std::to_string(i + 1);
         read[i] = *code;
     }
-    codes = read;
+    std::copy(read.begin(), read.end(), codes.begin());
     return std::nullopt;
 }
 
 std::optional<std::string> SetField(BotRecord& bot, const std::string& key, const json& value) {
-    if (key == "FileName") {
-        if (!value.is_string()) return "FileName takes a text, not " + Shown(value);
-        bot.FileName = value.get<std::string>();
-        return std::nullopt;
-    }
-    if (key == "NameCodes") return SetCodes(bot.NameCodes, key, value);
-    if (key == "QWSkinCodes") return SetCodes(bot.QWSkinCodes, key, value);
-    for (const NumberKey& k : kNumberKeys) {
-        if (key != k.key) continue;
+    for (const mdlBot::RecordField& f : mdlBot::kRecordFields) {
+        if (key != f.name) continue;
+        if (f.codes) return SetCodes(std::span(f.codes(bot), std::size_t(f.count)), key, value);
+        if (!f.number) {
+            if (!value.is_string()) return key + " takes a text, not " + Shown(value);
+            bot.FileName = value.get<std::string>();
+            return std::nullopt;
+        }
         std::optional<std::int16_t> n = Int16(value);
         if (!n) return key + " takes a whole number " + Range() + ", not " + Shown(value);
-        bot.*k.field = *n;
+        bot.*f.number = *n;
         return std::nullopt;
     }
-    std::string keys = "FileName, NameCodes";
-    for (const NumberKey& k : kNumberKeys) keys += ", " + std::string(k.key);
-    return "unknown key \"" + mdlCommon::ValidUtf8(key) + "\" (the keys are " + keys + ", QWSkinCodes)";
+    std::string keys;
+    for (const mdlBot::RecordField& f : mdlBot::kRecordFields) keys += (keys.empty() ? "" : ", ") + std::string(f.name);
+    return "unknown key \"" + mdlCommon::ValidUtf8(key) + "\" (the keys are " + keys + ")";
 }
 
 }  // namespace
 
 std::optional<std::string> ApplyJson(mdlBot::BotRecord& bot, std::string_view text) {
+    if (Depth(text) > kMaxDepth)
+        return "JSON nested deeper than " + std::to_string(kMaxDepth) +
+               " levels: that is no record as botinfo --json prints it";
     json object;
     try {
         object = json::parse(text.begin(), text.end());

@@ -14,7 +14,8 @@ namespace botinfo {
 // Skill, SkillSet, Skin, SkinSet, QWSkinCodes (at most 9) and QWSkinSet, whole numbers
 // -32768..32767 as stored, and FileName, a text. A key that is missing leaves its field as
 // it is. When text is not such an object (malformed JSON, another type, an unknown key, a
-// number out of range), nothing changes and the reason comes back.
+// number out of range, arrays or objects nested deeper than 32 levels), nothing changes and
+// the reason comes back.
 std::optional<std::string> ApplyJson(mdlBot::BotRecord& bot, std::string_view text);
 
 }  // namespace botinfo

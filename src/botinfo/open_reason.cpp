@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include "text/utf.h"
 #else
@@ -42,6 +43,14 @@ enum class Kind { File, Folder, Other };
 // platform's own stat, not std::filesystem, which brings a megabyte into botinfo.exe.
 std::variant<Kind, std::error_code> KindOf(const std::string& path) {
 #ifdef _WIN32
+    // A device (NUL, CON, COM1) opens as one, though no file of its name is listed.
+    HANDLE h = CreateFileW(mdlCommon::WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        const DWORD type = GetFileType(h);
+        CloseHandle(h);
+        if (type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN) return Kind::Other;
+    }
     struct _stat64 s {};
     if (_wstat64(mdlCommon::WideFromUtf8(path).c_str(), &s) != 0)
         return std::error_code(errno, std::generic_category());
@@ -73,6 +82,8 @@ std::string ReasonText(std::error_code error) {
     if (error == std::errc::filename_too_long) return "the name is too long";
     return error.message();
 }
+
+std::string ReasonText(int error) { return ReasonText(std::error_code(error, std::generic_category())); }
 
 std::string WhyNotOpen(const std::string& fileName) {
     const std::string path = mdlBot::TrimSpaces(fileName);

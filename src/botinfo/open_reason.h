@@ -21,5 +21,6 @@ std::string WhyNotOpen(const std::string& fileName);
 
 // The words for what the system said when a file could not be looked at or opened.
 std::string ReasonText(std::error_code error);
+std::string ReasonText(int error);  // a system error number
 
 }  // namespace botinfo

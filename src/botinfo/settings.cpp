@@ -1,7 +1,6 @@
 #include "settings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -10,6 +9,8 @@
 #include "check/check_words.h"
 #include "bot/keyword_table.h"
 #include "preview/color_table.h"
+#include "help_text.h"
+#include "numbers.h"
 #include "text/utf.h"
 
 namespace botinfo {
@@ -37,42 +38,12 @@ constexpr bool EveryValueKeywordEndsInEquals() {
 }
 static_assert(EveryValueKeywordEndsInEquals(), "a setting's name is its keyword between \"wait;\" and \"=\"");
 
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string Range(long lower, long upper) { return std::to_string(lower) + ".." + std::to_string(upper); }
-
-std::string CodeRange() {
-    return Range(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
-}
-
-// A whole number, optionally signed, and nothing else.
-std::optional<long> Number(std::string_view text) {
-    const bool plus = !text.empty() && text.front() == '+';
-    if (plus) text.remove_prefix(1);
-    if (text.empty() || (plus && text.front() == '-')) return std::nullopt;
-    long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 // 'text', built up by appending (GCC 12 warns wrongly about "'" + a temporary string).
 std::string InQuotes(std::string_view text) {
     std::string out(1, '\'');
     out += text;
     out += '\'';
     return out;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
 }
 
 // ---- What each setting takes ----------------------------------------------------------
@@ -85,7 +56,7 @@ std::string TextTakes(const KeywordRule& k) {
 }
 
 std::string CodesTakes(const KeywordRule& k) {
-    return "at most " + std::to_string(k.maxCodes) + " codes separated by commas, each " + CodeRange();
+    return "at most " + std::to_string(k.maxCodes) + " codes separated by commas, each " + check::NumberRangeText();
 }
 
 std::string Captions() {
@@ -104,8 +75,8 @@ std::string ColourTakes() {
 }
 
 std::string NumberTakes(const KeywordRule& k) {
-    return Range(k.lower.value_or(std::numeric_limits<std::int16_t>::min()),
-                 k.upper.value_or(std::numeric_limits<std::int16_t>::max())) +
+    return check::RangeText(k.lower.value_or(std::numeric_limits<std::int16_t>::min()),
+                            k.upper.value_or(std::numeric_limits<std::int16_t>::max())) +
            ", or none to leave it unset";
 }
 
@@ -158,7 +129,11 @@ Codes CodesOfText(std::string_view text) {
                 i += 4;
                 continue;
             }
-            if (e != '\\') return {{}, "\\" + std::string(e ? 1 : 0, e) + Position(i) + " is no escape"};
+            if (e != '\\') {
+                std::string escape(1, '\\');
+                if (e) escape += e;
+                return {{}, escape + Position(i) + " is no escape"};
+            }
             ++i;
         } else if (c < kFirstPlain || c > kLastPlain) {
             return {{}, "the byte " + std::to_string(c) + Position(i) +
@@ -171,14 +146,18 @@ Codes CodesOfText(std::string_view text) {
     return out;
 }
 
+// Any 16-bit number, as the record stores codes and values.
+std::optional<long> Int16Number(std::string_view text) {
+    return WholeNumber(text, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
+}
+
 Codes CodesOfList(std::string_view text) {
     Codes out;
-    if (Trimmed(text).empty()) return out;
+    if (text.empty()) return out;
     for (;;) {
         const std::size_t comma = text.find(',');
-        std::optional<long> n = Number(Trimmed(text.substr(0, comma)));
-        if (!n || *n < std::numeric_limits<std::int16_t>::min() || *n > std::numeric_limits<std::int16_t>::max())
-            return {{}, InQuotes(Trimmed(text.substr(0, comma))) + " is no code " + CodeRange()};
+        std::optional<long> n = Int16Number(text.substr(0, comma));
+        if (!n) return {{}, InQuotes(text.substr(0, comma)) + " is no code " + check::NumberRangeText()};
         out.codes.push_back(static_cast<std::int16_t>(*n));
         if (comma == std::string_view::npos) return out;
         text.remove_prefix(comma + 1);
@@ -186,14 +165,14 @@ Codes CodesOfList(std::string_view text) {
 }
 
 std::optional<std::int16_t> ColourOf(std::string_view value) {
-    const std::string lower = Lowered(value);
+    const std::string lower = check::Lowered(value);
     if (lower == kNone) return mdlBot::kNoColor;
     for (std::string_view word : kRandomWords)
         if (lower == word) return mdlBot::kRandomColor;
-    if (std::optional<long> n = Number(value); n && *n >= 0 && *n <= mdlBot::kNoColor)
+    if (std::optional<long> n = WholeNumber(value, 0, mdlBot::kNoColor))
         return static_cast<std::int16_t>(*n);
     for (std::int16_t c = 0; c <= mdlBot::kNoColor; ++c)
-        if (lower == Lowered(mdlBot::kColorTable[c].caption)) return c;
+        if (lower == check::Lowered(mdlBot::kColorTable[c].caption)) return c;
     return std::nullopt;
 }
 
@@ -233,14 +212,13 @@ std::optional<std::string> SetOneValue(mdlBot::BotRecord& bot, const KeywordRule
         bot.*k.field = *colour;
         return std::nullopt;
     }
-    if (Lowered(value) == kNone) {
+    if (check::Lowered(value) == kNone) {
         bot.*k.field = cleared.*k.field;
         if (k.flag) bot.*k.flag = mdlBot::kFalse;
         return std::nullopt;
     }
-    std::optional<long> n = Number(value);
-    if (!n || *n < std::numeric_limits<std::int16_t>::min() || *n > std::numeric_limits<std::int16_t>::max() ||
-        mdlBot::Limited(k, static_cast<std::int16_t>(*n)) != *n)
+    std::optional<long> n = Int16Number(value);
+    if (!n || mdlBot::Limited(k, static_cast<std::int16_t>(*n)) != *n)
         return Problem(key, value, "", NumberTakes(k));
     bot.*k.field = static_cast<std::int16_t>(*n);
     if (k.flag) bot.*k.flag = mdlBot::kTrue;
@@ -256,23 +234,6 @@ std::string SettingNames() {
         if (k.kind == KeywordKind::Sequence) out += ", " + std::string(KeyOf(k)) + std::string(kCodesSuffix) + "=";
     }
     return out;
-}
-
-// Lines of at most width characters, each after indent; words are kept whole.
-std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width) {
-    std::string out, line;
-    while (!text.empty()) {
-        std::size_t space = text.find(' ');
-        std::string_view word = text.substr(0, space);
-        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
-            out += line + "\n" + std::string(indent, ' ');
-            line.clear();
-        }
-        if (!line.empty()) line += ' ';
-        line += word;
-        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
-    }
-    return out + line + "\n";
 }
 
 }  // namespace
@@ -293,13 +254,8 @@ std::optional<std::string> ApplySetting(mdlBot::BotRecord& bot, std::string_view
 }
 
 std::string SettingsHelp() {
-    constexpr std::size_t kColumn = 23, kWidth = 86;
     std::string out = "Settings of --write, applied in order (a later one wins):\n";
-    auto add = [&](std::string left, const std::string& text) {
-        left = "  " + left;
-        left.resize(std::max(kColumn, left.size() + 1), ' ');
-        out += left + Wrapped(text, kColumn, kWidth);
-    };
+    auto add = [&](const std::string& left, const std::string& text) { out += HelpEntry(left, text); };
     std::string firstText;
     for (const KeywordRule& k : mdlBot::kKeywordTable) {
         const std::string key(KeyOf(k)), what = check::What(mdlBot::SettingOf(k));

@@ -1,100 +1,56 @@
 #include "write.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <system_error>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 #include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "bot/bot_writer.h"
+#include "exit_status.h"
 #include "json_record.h"
 #include "kolvane_version.h"
+#include "open_reason.h"
 #include "output.h"
 #include "replace_file.h"
 #include "settings.h"
+#include "standard_input.h"
 #include "text/utf.h"
 
 namespace botinfo {
 namespace {
 
-const char* const kUsageLine =
-    "usage: botinfo --write OUT.bot [--from FILE] [--force] [SETTING=VALUE]...\n";
-
-// Whether the input is JSON is told by its first character that is not white space; it is
-// looked for in this many bytes at most, which are then handed on to the reader.
+// Whether the input is JSON is told by its first character that is not white space. White
+// space is looked through however long it runs; of a run longer than this only its end is
+// kept, which is all the reader needs of it: such lines are no wait lines, and whether the
+// text after them begins a line is told by the two bytes before it.
 constexpr std::size_t kSniffLimit = 64 * 1024;
 // A record as botinfo --json prints it is some 300 bytes; more than this is none.
 constexpr std::size_t kMaxJson = 1024 * 1024;
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Little = "\xFF\xFE", kUtf16Big = "\xFE\xFF";
 
-void Say(const std::string& text) {
-    Print(stderr, "botinfo: " + text + "\n");
+void Say(const std::string& text) { Print(stderr, "botinfo: " + text + "\n"); }
+
+// The white space of JSON, and what a person may take for it before a "{": a vertical tab,
+// a form feed, a no-break space (UTF-8 C2 A0, or A0 alone). Those are looked through, so
+// that the JSON parser names them rather than the input reading as a bot that sets nothing.
+std::size_t WhiteSpaceAt(std::string_view text) {
+    if (text.empty()) return 0;
+    if (std::string_view(" \t\r\n\v\f\xA0", 7).find(text[0]) != std::string_view::npos) return 1;
+    return text.starts_with("\xC2\xA0") ? 2 : 0;
 }
 
-int Usage(const std::string& problem) {
-    Say(problem);
-    Print(stderr, std::string(kUsageLine) + "(botinfo --help lists the settings)\n");
-    return kWriteUsage;
-}
-
-struct Options {
-    std::string out;
-    std::optional<std::string> from;
-    bool force = false;
-    std::vector<std::string> settings;
-};
-
-// The options of --write, or the reason they are wrong.
-std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& o) {
-    bool haveOut = false, optionsDone = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsDone || a.empty() || a[0] != '-' || a == "-") {
-            o.settings.push_back(a);
-        } else if (a == "--") {
-            optionsDone = true;
-        } else if (a == "--write" || a == "--from") {
-            const bool write = a == "--write";
-            if (write ? haveOut : o.from.has_value()) return a + " is given twice";
-            if (i + 1 == args.size()) return a + " needs a file name";
-            const std::string& value = args[++i];
-            // A file whose name begins with "-" is written ./-name; "-" itself is a stream.
-            if (value.size() > 1 && value[0] == '-')
-                return a + " needs a file name, not the option '" + value + "'";
-            if (write) o.out = value, haveOut = true;
-            else o.from = value;
-        } else if (a == "--force") {
-            if (o.force) return "--force is given twice";
-            o.force = true;
-        } else {
-            return "'" + a + "' does not go with --write";
-        }
+std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian) {
+    std::wstring wide;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        wide += static_cast<wchar_t>(bigEndian ? a << 8 | b : b << 8 | a);
     }
-    if (!haveOut) return "--write needs a file name";
-    return std::nullopt;
+    return mdlCommon::Utf8FromWide(wide);
 }
-
-// ---- The record to start from ---------------------------------------------------------
-
-// Standard input as a byte source, in binary, so that a CR LF reaches the reader as it is.
-struct StdinSource : mdlBot::ByteSource {
-    StdinSource() {
-#ifdef _WIN32
-        _setmode(_fileno(stdin), _O_BINARY);
-#endif
-    }
-    std::size_t Read(char* buf, std::size_t size) override { return std::fread(buf, 1, size, stdin); }
-};
 
 // The bytes read ahead to tell JSON from a bot file, then the rest of the source.
 struct ReadAhead : mdlBot::ByteSource {
@@ -108,147 +64,164 @@ struct ReadAhead : mdlBot::ByteSource {
         }
         return source->Read(buf, size);
     }
+    int Error() const override { return source->Error(); }
+
+    // Reads up to max more bytes; false at the end of the input.
+    bool More(std::size_t max) {
+        char piece[4096];
+        const std::size_t n = source->Read(piece, std::min(sizeof piece, max));
+        ahead.append(piece, n);
+        return n > 0;
+    }
+
     // Reads ahead up to the first character that is not white space: true when it begins
     // a JSON object or array (an array is then refused as no record).
     bool IsJson() {
-        char piece[4096];
+        if (Utf16()) return Utf16IsJson();
+        while (ahead.size() < mdlCommon::kUtf8Bom.size() && More(kSniffLimit)) {
+        }
+        const std::size_t head = ahead.starts_with(mdlCommon::kUtf8Bom) ? mdlCommon::kUtf8Bom.size() : 0;
+        std::size_t at = head;
         for (;;) {
-            std::string_view text = ahead;
-            if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
-            const std::size_t first = text.find_first_not_of(" \t\r\n");
-            if (first != std::string_view::npos) return text[first] == '{' || text[first] == '[';
-            if (ahead.size() >= kSniffLimit) return false;
-            const std::size_t n = source->Read(piece, std::min(sizeof piece, kSniffLimit - ahead.size()));
-            if (n == 0) return false;
-            ahead.append(piece, n);
+            while (std::size_t n = WhiteSpaceAt(std::string_view(ahead).substr(at))) at += n;
+            // A no-break space may be cut between two reads.
+            if (at + 1 < ahead.size() || (at < ahead.size() && ahead[at] != '\xC2'))
+                return ahead[at] == '{' || ahead[at] == '[';
+            if (at > head + kSniffLimit) {
+                const std::size_t kept = std::min<std::size_t>(2, at - head);
+                ahead.erase(head, at - head - kept);
+                at = head + kept;
+            }
+            if (!More(kSniffLimit)) return at < ahead.size() && (ahead[at] == '{' || ahead[at] == '[');
         }
     }
+
+    bool Utf16() {
+        while (ahead.size() < kUtf16Little.size() && More(kSniffLimit)) {
+        }
+        return ahead.starts_with(kUtf16Little) || ahead.starts_with(kUtf16Big);
+    }
+    bool BigEndian() const { return ahead.starts_with(kUtf16Big); }
+
+    // UTF-16 is looked at within the most JSON there may be: the text is then at hand.
+    bool Utf16IsJson() {
+        while (ahead.size() <= kMaxJson && More(kMaxJson + 1 - ahead.size())) {
+        }
+        const std::string text = Utf8FromUtf16(std::string_view(ahead).substr(2), BigEndian());
+        std::size_t at = 0;
+        while (std::size_t n = WhiteSpaceAt(std::string_view(text).substr(at))) at += n;
+        return at < text.size() && (text[at] == '{' || text[at] == '[');
+    }
+
     std::unique_ptr<mdlBot::ByteSource> source;
     std::string ahead;
     std::size_t given = 0;
 };
 
 struct Loaded {
-    int status = kWriteOk;
+    int status = kExitOk;
     std::string problem;
 };
 
+// The JSON of the input: all of it, as UTF-8.
+Loaded ReadJson(ReadAhead& input, const std::string& name, std::string& text) {
+    char piece[4096];
+    while (text.size() <= kMaxJson) {
+        const std::size_t n = input.Read(piece, sizeof piece);
+        if (n == 0) break;
+        text.append(piece, n);
+    }
+    if (input.Error()) return {kExitUnreadable, "cannot read " + name + ": " + ReasonText(input.Error())};
+    if (text.size() > kMaxJson)
+        return {kExitUsage, name + " holds more than " + std::to_string(kMaxJson / 1024) +
+                                " KiB of JSON: that is no record as botinfo --json prints it"};
+    if (input.Utf16()) text = Utf8FromUtf16(std::string_view(text).substr(2), input.BigEndian());
+    return {};
+}
+
 // Fills bot from FILE as --from reads it.
-Loaded LoadFrom(const std::string& path, mdlBot::BotRecord& bot) {
+Loaded LoadFrom(const std::string& path, FromKind kind, mdlBot::BotRecord& bot) {
     std::unique_ptr<mdlBot::ByteSource> source;
+    const std::string name = path == "-" ? "standard input" : "'" + path + "'";
     if (path == "-") {
-        source = std::make_unique<StdinSource>();
+        source = StandardInput();
     } else {
         // Opened by the reader's own rules (spaces around the path trimmed, only a plain
         // file), and read from the source it opened.
         std::unique_ptr<mdlBot::BotFile> opened = mdlBot::OpenNamedBotFile(path);
-        if (!opened) return {kWriteCannotRead, "cannot open '" + path + "'"};
+        if (!opened) return {kExitUnreadable, "cannot open " + name + ": " + WhyNotOpen(path)};
         source = std::move(opened->source);
     }
     auto ahead = std::make_unique<ReadAhead>(std::move(source));
-    const std::string name = path == "-" ? "standard input" : "'" + path + "'";
-    if (!ahead->IsJson()) {
+    const bool json = kind == FromKind::Json || (kind == FromKind::Either && ahead->IsJson());
+    if (ahead->Error()) return {kExitUnreadable, "cannot read " + name + ": " + ReasonText(ahead->Error())};
+    if (!json) {
         mdlBot::BotFile file(std::move(ahead));
         mdlBot::ReadBotStreamWith(mdlBot::BestLineSearch(), bot, file);
+        if (const int error = mdlBot::ReadError(file))
+            return {kExitUnreadable, "cannot read " + name + ": " + ReasonText(error)};
         return {};
     }
     std::string text;
-    char piece[4096];
-    while (text.size() <= kMaxJson) {
-        const std::size_t n = ahead->Read(piece, sizeof piece);
-        if (n == 0) break;
-        text.append(piece, n);
-    }
-    if (text.size() > kMaxJson)
-        return {kWriteUsage, name + " holds more than " + std::to_string(kMaxJson / 1024) +
-                                 " KiB of JSON: that is no record as botinfo --json prints it"};
-    if (std::optional<std::string> why = ApplyJson(bot, text)) return {kWriteUsage, name + ": " + *why};
+    if (Loaded read = ReadJson(*ahead, name, text); read.status != kExitOk) return read;
+    if (std::optional<std::string> why = ApplyJson(bot, text)) return {kExitUsage, name + ": " + *why};
     return {};
 }
 
-// ---- Writing --------------------------------------------------------------------------
-
-
-int WriteOut(const std::string& out, const std::string& text) {
+int WriteOut(const std::string& out, const std::string& text, bool force) {
     if (out == "-") {
-        Print(stdout, text);
+        PrintBytes(text);
         std::string reason;
         if (!StdoutReached(reason)) {
-            Say("cannot write the bot file to standard output");
-            return kWriteCannotWrite;
+            Say("cannot write the bot file to standard output" + (reason.empty() ? "" : ": " + reason));
+            return kExitCannotWrite;
         }
-        return kWriteOk;
+        return kExitOk;
     }
-    if (std::optional<std::string> why = ReplaceFile(out, text)) {
-        Say("cannot write '" + out + "': " + *why);
-        return kWriteCannotWrite;
+    const Replaced r = ReplaceFile(out, text, {.force = force});
+    if (r.outcome == Replaced::Written) return kExitOk;
+    if (r.outcome == Replaced::Refused) {
+        Say("'" + out + "' " + r.reason);
+        return kExitUsage;
     }
-    return kWriteOk;
+    Say("cannot write '" + out + "': " + r.reason);
+    return kExitCannotWrite;
 }
 
 }  // namespace
 
-std::string WriteHelp() {
-    return "Writing a bot file:\n"
-           "  botinfo --write OUT.bot [--from FILE] [--force] [SETTING=VALUE]...\n"
-           "  --write OUT          write the bot file the settings describe to OUT (\"-\":\n"
-           "                       standard output); the viewer reads exactly those settings\n"
-           "                       from it\n"
-           "  --from FILE          start from what FILE gives, a bot file or a JSON object as\n"
-           "                       --json prints it (\"-\": standard input), instead of from\n"
-           "                       nothing set\n"
-           "  --force              replace OUT when it exists (the --from FILE too); the new\n"
-           "                       file is written beside it and takes its place when whole\n"
-           "Exit status: 0 written, 1 the --from FILE could not be opened, 2 usage, a wrong\n"
-           "setting or JSON, or settings no bot file can hold (nothing is written), 3 OUT could\n"
-           "not be written.\n"
-           "\n" +
-           SettingsHelp();
-}
-
-int WriteCommand(const std::vector<std::string>& args) {
-    Options o;
-    const auto optionsEnd = std::find(args.begin(), args.end(), "--");
-    if (std::find(args.begin(), optionsEnd, "--help") != optionsEnd ||
-        std::find(args.begin(), optionsEnd, "-h") != optionsEnd) {
-        Print(stdout, WriteHelp());
-        return kWriteOk;
-    }
-    if (std::optional<std::string> why = ParseOptions(args, o)) return Usage(*why);
+int WriteCommand(const Command& c) {
     // Every setting is tried on a record of its own first: a wrong one stops the command
     // before any input is read. Each sets its field whatever it held, so this is exact.
-    for (const std::string& s : o.settings) {
+    for (const std::string& s : c.operands) {
         mdlBot::BotRecord scratch;
-        if (std::optional<std::string> why = ApplySetting(scratch, s)) return Usage(why.value());
-    }
-    const Found atOut = o.out == "-" ? Found::Nothing : WhatIsAt(o.out);
-    if (atOut != Found::Nothing) {
-        if (atOut == Found::Folder) {
-            Say("cannot write '" + o.out + "': it is a folder");
-            return kWriteCannotWrite;
+        if (std::optional<std::string> why = ApplySetting(scratch, s)) {
+            Print(stderr, UsageErrorText(*why));
+            return kExitUsage;
         }
-        if (!o.force) {
-            const bool isFrom = o.from && *o.from != "-" && SameFile(o.out, mdlBot::TrimSpaces(*o.from));
-            Say("'" + o.out + "' " + (isFrom ? "is the --from file" : "exists") +
-                "; give --force to replace it");
-            return kWriteUsage;
+    }
+    if (c.out != "-") {
+        if (std::optional<std::string> why = WhyNotReplace(c.out, {.force = c.force})) {
+            const bool isFrom = !c.force && c.from && *c.from != "-" && SameFile(c.out, mdlBot::TrimSpaces(*c.from));
+            Say("'" + c.out + "' " + (isFrom ? "is the --from file (use --force to replace it)" : *why));
+            return kExitUsage;
         }
     }
 
     mdlBot::BotRecord bot;
-    if (o.from) {
-        Loaded loaded = LoadFrom(*o.from, bot);
-        if (loaded.status != kWriteOk) {
+    if (c.from) {
+        Loaded loaded = LoadFrom(*c.from, c.fromKind, bot);
+        if (loaded.status != kExitOk) {
             Say(loaded.problem);
             return loaded.status;
         }
     }
-    for (const std::string& s : o.settings) ApplySetting(bot, s);
+    for (const std::string& s : c.operands) ApplySetting(bot, s);
     if (std::optional<std::string> why = mdlBot::WhyNoFileGives(bot)) {
         Say("no bot file gives this record, so none is written: " + *why);
-        return kWriteUsage;
+        return kExitUsage;
     }
-    return WriteOut(o.out, mdlBot::BotFileText(bot, "made by botinfo --write, kolvane " KOLVANE_VERSION));
+    return WriteOut(c.out, mdlBot::BotFileText(bot, "made by botinfo --write, kolvane " KOLVANE_VERSION), c.force);
 }
 
 }  // namespace botinfo

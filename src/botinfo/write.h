@@ -1,31 +1,23 @@
 // botinfo --write: a bot file from settings, written as the reader's exact inverse.
 //
-//   botinfo --write OUT.bot [--from FILE] [--force] [SETTING=VALUE]...
+//   botinfo --write OUT.bot [--from FILE] [--from-kind KIND] [--force] [SETTING=VALUE]...
 //
 // The record starts cleared, or as FILE gives it: a bot file, read by the viewer's reader,
-// or a JSON object as botinfo --json prints it (the input is JSON when its first character
-// that is not white space is "{" or "["); "-" reads it from standard input. The settings
-// (settings.h) then change it, in order. A record that no bot file gives is refused. OUT "-"
-// writes to standard output; an existing OUT, the FILE of --from included, is replaced only
-// with --force, and then only once the whole new file is written beside it.
+// or a JSON object as botinfo --json prints it. Unless --from-kind says which, the input is
+// JSON when its first character that is not white space is "{" or "[" (after a UTF-8
+// byte-order mark; in UTF-16 with its byte-order mark, either byte order, the JSON is read
+// as such). "-" reads it from standard input. The settings (settings.h) then change it, in
+// order. A record that no bot file gives is refused. OUT "-" writes to standard output; any
+// other OUT is written as replace_file.h says, an existing file (the FILE of --from
+// included) replaced only with --force.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "options.h"
 
 namespace botinfo {
 
-// Exit statuses of --write.
-constexpr int kWriteOk = 0;
-constexpr int kWriteCannotRead = 1;   // the --from FILE could not be opened or read
-constexpr int kWriteUsage = 2;        // wrong usage, a bad setting or JSON, a record no file gives
-constexpr int kWriteCannotWrite = 3;  // OUT could not be written
-
-// The usage line and what --help says of --write, its settings included.
-std::string WriteHelp();
-
-// Runs botinfo with the command-line arguments args (without the program's name), one of
-// which is "--write", and returns the exit status. Messages go to standard error.
-int WriteCommand(const std::vector<std::string>& args);
+// Runs the --write command and returns its exit status (exit_status.h). Messages go to
+// standard error.
+int WriteCommand(const Command& command);
 
 }  // namespace botinfo

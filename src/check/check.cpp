@@ -10,6 +10,7 @@
 #include "bot/keyword_table.h"
 #include "check_words.h"
 #include "glyphs/glyph_table.h"
+#include "text/utf.h"
 
 namespace check {
 namespace {
@@ -31,14 +32,6 @@ constexpr std::size_t kMaxFindings = 1000;
 KeywordKind KindOf(Setting s) { return RuleOf(s).kind; }
 
 // ---- Lines that look like keywords ----------------------------------------------------
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = Lower(c);
-    return out;
-}
 
 std::string_view WithoutLeadingBlanks(std::string_view text) {
     std::size_t first = text.find_first_not_of(" \t");
@@ -88,35 +81,47 @@ Meant MeantKeywords(std::string_view line) {
 
 // ---- How the file is saved -------------------------------------------------------------
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
 // How a file was saved, as its first bytes tell; the viewer reads bytes, one a character.
 struct Saved {
-    enum class As { Plain, Utf8WithBom, Utf16 } as = As::Plain;
-    bool bigEndian = false;  // UTF-16: big endian
-    bool bom = false;        // UTF-16: with its byte-order mark
+    enum class As { Plain, Utf8WithBom, Wide } as = As::Plain;
+    int unitBytes = 1;       // Wide: 2 for UTF-16, 4 for UTF-32
+    bool bigEndian = false;  // Wide: big endian
+    bool bom = false;        // Wide: with its byte-order mark
 };
 
-// Byte pairs looked at for UTF-16 without a byte-order mark.
-constexpr std::size_t kSniffedPairs = 32;
+// Units looked at for UTF-16 or UTF-32 without a byte-order mark.
+constexpr std::size_t kSniffedUnits = 32;
+
+// Whether most of the first units of head are an ASCII character and NUL bytes: in three
+// of four units at least, and two units at least.
+bool LooksWide(std::string_view head, std::size_t unitBytes, bool bigEndian) {
+    const std::size_t units = std::min(head.size() / unitBytes, kSniffedUnits);
+    std::size_t ascii = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        const std::string_view unit = head.substr(i * unitBytes, unitBytes);
+        const std::size_t at = bigEndian ? unitBytes - 1 : 0;
+        const auto c = static_cast<unsigned char>(unit[at]);
+        bool zeros = true;
+        for (std::size_t j = 0; j < unitBytes; ++j) zeros = zeros && (j == at || unit[j] == '\0');
+        if (c != 0 && c < 0x80 && zeros) ++ascii;
+    }
+    return units >= 2 && ascii * 4 >= units * 3;
+}
 
 // What a file's first bytes tell of how it was saved.
 Saved SavedAs(std::string_view head) {
-    if (head.starts_with(kUtf8Bom)) return {Saved::As::Utf8WithBom};
-    if (head.starts_with("\xFF\xFE")) return {Saved::As::Utf16, false, true};
-    if (head.starts_with("\xFE\xFF")) return {Saved::As::Utf16, true, true};
-    // Without a mark, UTF-16 shows as a NUL byte beside each ASCII character: after it
-    // (little endian) or before it (big endian), in three pairs of four at least.
-    std::size_t pairs = std::min(head.size() / 2, kSniffedPairs);
-    std::size_t little = 0, big = 0;
-    for (std::size_t i = 0; i < pairs; ++i) {
-        const auto a = static_cast<unsigned char>(head[2 * i]);
-        const auto b = static_cast<unsigned char>(head[2 * i + 1]);
-        if (a != 0 && a < 0x80 && b == 0) ++little;
-        if (a == 0 && b != 0 && b < 0x80) ++big;
-    }
-    if (pairs >= 2 && little * 4 >= pairs * 3) return {Saved::As::Utf16, false, false};
-    if (pairs >= 2 && big * 4 >= pairs * 3) return {Saved::As::Utf16, true, false};
+    using namespace std::string_view_literals;
+    // UTF-32's marks first: the little-endian one begins as UTF-16's does.
+    if (head.starts_with("\xFF\xFE\0\0"sv)) return {Saved::As::Wide, 4, false, true};
+    if (head.starts_with("\0\0\xFE\xFF"sv)) return {Saved::As::Wide, 4, true, true};
+    if (head.starts_with(mdlCommon::kUtf8Bom)) return {Saved::As::Utf8WithBom};
+    if (head.starts_with("\xFF\xFE")) return {Saved::As::Wide, 2, false, true};
+    if (head.starts_with("\xFE\xFF")) return {Saved::As::Wide, 2, true, true};
+    // Without a mark, each ASCII character stands beside NUL bytes: after them (big
+    // endian) or before them (little endian).
+    for (int unitBytes : {4, 2})
+        for (bool bigEndian : {false, true})
+            if (LooksWide(head, std::size_t(unitBytes), bigEndian)) return {Saved::As::Wide, unitBytes, bigEndian, false};
     return {};
 }
 
@@ -145,7 +150,7 @@ public:
         Saw(l);
         std::string_view text = l.text;
         if (l.number == 1 && saved_.as == Saved::As::Utf8WithBom) {
-            text.remove_prefix(kUtf8Bom.size());
+            text.remove_prefix(mdlCommon::kUtf8Bom.size());
             if (text.starts_with(mdlBot::kWaitText)) return HiddenByBom(l, text);
         }
         std::string_view trimmed = WithoutLeadingBlanks(text);
@@ -279,7 +284,7 @@ private:
         // all there is to say of the file.
         bool wholeFile = !lfLines_.empty() && lfLines_.front() == 1 && lastLine_ == 1;
         // What the file's encoding hides is its consequence, told as a note.
-        bool hidden = saved_.as == Saved::As::Utf16 || hiddenKeyword_;
+        bool hidden = saved_.as == Saved::As::Wide || hiddenKeyword_;
         if (!wholeFile && settings_ == 0) {
             Add(0, hidden ? Severity::Note : Severity::Warning,
                 "the file sets nothing: no line in it begins with a keyword such as " +
@@ -294,9 +299,9 @@ private:
         std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
             return (a.line == 0 ? LLONG_MAX : a.line) < (b.line == 0 ? LLONG_MAX : b.line);
         });
-        if (saved_.as == Saved::As::Utf16)
+        if (saved_.as == Saved::As::Wide)
             findings_.insert(findings_.begin(),
-                             {1, Severity::Warning, Utf16Text(saved_.bigEndian, saved_.bom)});
+                             {1, Severity::Warning, WideText(saved_.unitBytes, saved_.bigEndian, saved_.bom)});
         for (long long line : lfLines_) {
             std::string message =
                 wholeFile ? "the lines of this file end in a line feed (LF) alone, so the viewer "
@@ -313,8 +318,8 @@ private:
 
     void Saw(const LineSeen& l) {
         lastLine_ = std::max(lastLine_, l.number);
-        // A UTF-16 file's line feeds are told once, as UTF-16.
-        if (saved_.as == Saved::As::Utf16) return;
+        // A UTF-16 or UTF-32 file's line feeds are told once, as its encoding.
+        if (saved_.as == Saved::As::Wide) return;
         bool known = !lfLines_.empty() && lfLines_.back() == l.editorLine;
         if (known || l.text.find('\n') == l.text.npos) return;
         if (lfLines_.size() < kMaxFindings) lfLines_.push_back(l.editorLine);

@@ -6,6 +6,7 @@
 
 #include "bot/bot_format.h"
 #include "bot/bot_reader.h"
+#include "bot/bot_writer.h"
 #include "glyphs/glyph_table.h"
 #include "preview/color_table.h"
 
@@ -17,27 +18,26 @@ using mdlBot::Setting;
 struct SettingWords {
     const char* what;
     const char* many;  // for the range of a limited number: "skins are 0 to 254"
-    bool colour;
 };
 
 // By Setting.
 constexpr SettingWords kWords[] = {
-    {"the name", "", false},
-    {"the shirt colour", "", true},
-    {"the pants colour", "", true},
-    {"the team shirt colour", "", true},
-    {"the team pants colour", "", true},
-    {"the skin", "skins", false},
-    {"the QW skin", "", false},
-    {"the skill", "skills", false},
-    {"the end of the bot", "", false},
+    {"the name", ""},
+    {"the shirt colour", ""},
+    {"the pants colour", ""},
+    {"the team shirt colour", ""},
+    {"the team pants colour", ""},
+    {"the skin", "skins"},
+    {"the QW skin", ""},
+    {"the skill", "skills"},
+    {"the end of the bot", ""},
 };
 static_assert(std::size(kWords) == std::size(mdlBot::kKeywordTable), "words for every setting");
 
 const SettingWords& WordsOf(Setting s) { return kWords[static_cast<std::size_t>(s)]; }
 
 // "0 to 254", or the one side a rule has.
-std::string RangeText(const mdlBot::KeywordRule& rule) {
+std::string LimitsText(const mdlBot::KeywordRule& rule) {
     if (rule.lower && rule.upper)
         return std::to_string(*rule.lower) + " to " + std::to_string(*rule.upper);
     if (rule.upper) return "at most " + std::to_string(*rule.upper);
@@ -55,7 +55,18 @@ std::string ColoursText() {
 
 std::string What(Setting s) { return WordsOf(s).what; }
 
-bool IsColour(Setting s) { return WordsOf(s).colour; }
+bool IsColour(Setting s) { return mdlBot::TakesRandom(mdlBot::RuleOf(s)); }
+
+std::string RangeText(long lowest, long highest) {
+    return std::to_string(lowest) + ".." + std::to_string(highest);
+}
+
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
 
 std::string Quoted(std::string_view text, bool cut) {
     std::string out = "\"";
@@ -122,8 +133,7 @@ std::string ValueLinesText() {
 }
 
 std::string NumberRangeText() {
-    return std::to_string(std::numeric_limits<std::int16_t>::min()) + ".." +
-           std::to_string(std::numeric_limits<std::int16_t>::max());
+    return RangeText(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
 }
 
 std::string CodeRangeText() { return "0 to " + std::to_string(mdlSwitches::kGlyphCount - 1); }
@@ -136,7 +146,7 @@ std::string LimitedText(Setting s, std::int16_t value, std::int16_t stored) {
     std::string out = (IsColour(s) ? std::string("the colour") : What(s)) + " " +
                       std::to_string(value) + " is " + (above ? "above " : "below ") +
                       std::to_string(limit) + " and becomes " + std::to_string(stored);
-    if (!IsColour(s)) return out + " (" + WordsOf(s).many + " are " + RangeText(rule) + ")";
+    if (!IsColour(s)) return out + " (" + WordsOf(s).many + " are " + LimitsText(rule) + ")";
     if (stored == mdlBot::kRandomColor) out += ", a random colour";
     return out + " (" + ColoursText() + ")";
 }
@@ -182,11 +192,17 @@ std::string ByteOrderMarkText(const std::string& quotedLine) {
            "without BOM)";
 }
 
-std::string Utf16Text(bool bigEndian, bool withMark) {
+std::string WideText(int unitBytes, bool bigEndian, bool withMark) {
     std::string how = bigEndian ? "big endian" : "little endian";
-    if (withMark) how += bigEndian ? " with the byte-order mark FE FF" : " with the byte-order mark FF FE";
-    else how += ", without a byte-order mark";
-    return "the file is saved as UTF-16 (\"Unicode\" in Windows editors), " + how +
+    if (withMark) {
+        const bool utf32 = unitBytes == 4;
+        how += " with the byte-order mark ";
+        how += bigEndian ? (utf32 ? "00 00 FE FF" : "FE FF") : (utf32 ? "FF FE 00 00" : "FF FE");
+    } else {
+        how += ", without a byte-order mark";
+    }
+    const std::string name = unitBytes == 4 ? "UTF-32" : "UTF-16 (\"Unicode\" in Windows editors)";
+    return "the file is saved as " + name + ", " + how +
            ": the viewer reads one byte as one character, so to it no line begins with " +
            Quoted(mdlBot::kWaitText) + "; save the file as ANSI, or as UTF-8 without BOM";
 }

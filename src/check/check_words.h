@@ -16,8 +16,15 @@ namespace check {
 // "the shirt colour", "the name", "the end of the bot".
 std::string What(mdlBot::Setting s);
 
-// True for the four clothing colours, whose values are colour indexes.
+// True for the four clothing colours, whose values are colour indexes: the keywords whose
+// highest value is the random colour, as the writer tells them.
 bool IsColour(mdlBot::Setting s);
+
+// "lowest..highest", as botinfo and its messages write a range of whole numbers.
+std::string RangeText(long lowest, long highest);
+
+// text with the letters A..Z made small; every other byte as it is.
+std::string Lowered(std::string_view text);
 
 // Characters of a line quoted in a finding: enough to recognise the line by.
 constexpr std::size_t kShownText = 40;
@@ -74,7 +81,7 @@ std::string NotNumericText(std::string_view line, bool cut);
 // quotedLine, is a wait line the viewer passes over.
 std::string ByteOrderMarkText(const std::string& quotedLine);
 
-// A file saved as UTF-16, which the viewer reads as bytes.
-std::string Utf16Text(bool bigEndian, bool withMark);
+// A file saved as UTF-16 (unitBytes 2) or UTF-32 (4), which the viewer reads as bytes.
+std::string WideText(int unitBytes, bool bigEndian, bool withMark);
 
 }  // namespace check

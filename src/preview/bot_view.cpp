@@ -114,13 +114,27 @@ void Fill(ControlView& row, const BotRecord& bot) {
     }
 }
 
-// A byte of the ANSI code page for a reader: the printable ones of Windows-1252 that are
-// Latin-1's too as themselves.
+// The characters of Windows-1252's bytes 128..159, where it differs from Latin-1; 0 for
+// the five bytes that stand for no character.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+constexpr std::int16_t kNoBreakSpace = 0xA0, kSoftHyphen = 0xAD;
+
+// A byte of the ANSI code page for a reader, as the QW skin box shows it: Windows-1252
+// text, a no-break space as the blank it shows and a soft hyphen as the hyphen it draws;
+// a control code and a byte that stands for no character as the placeholder.
 void AppendReadable(std::string& out, std::int16_t code) {
-    if ((code >= 32 && code < 127) || (code >= 160 && code <= 255))
-        mdlCommon::AppendUtf8(out, char32_t(code));
-    else
-        out += mdlSwitches::kPlaceholder;
+    char32_t shown = 0;
+    if (code == kNoBreakSpace) shown = ' ';
+    else if (code == kSoftHyphen) shown = '-';
+    else if ((code >= 32 && code < 127) || (code > 159 && code <= 255)) shown = char32_t(code);
+    else if (code >= 128 && code <= 159) shown = kWindows1252High[code - 128];
+    if (shown == 0) out += mdlSwitches::kPlaceholder;
+    else mdlCommon::AppendUtf8(out, shown);
 }
 
 }  // namespace

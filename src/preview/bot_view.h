@@ -120,8 +120,10 @@ inline constexpr Setting kSettings[] = {
 std::string NameText(const mdlBot::BotRecord& bot);
 
 // A row's text as UTF-8, for a reader rather than for a Windows control: the name strip's
-// name (NameText); the QW skin's codes 32..126 and 160..255 as the characters those bytes
-// stand for in Windows-1252, any other code as a middle dot; every other text as it
+// name (NameText); the QW skin's codes as the box shows them, the characters those bytes
+// stand for in Windows-1252, with a no-break space as a blank and a soft hyphen as a
+// hyphen, and a middle dot for a code that stands for no character (a control code, one of
+// Windows-1252's five empty places, a code outside 1..255); every other text as it
 // stands. bot is the record the row was made from.
 std::string ReadableText(const ControlView& row, const mdlBot::BotRecord& bot);
 

@@ -30,6 +30,9 @@ namespace mdlCommon {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// What a text saved as "UTF-8 with BOM" begins with.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // One character read from the front of a UTF-8 text.
 struct Utf8Char {
     char32_t codePoint;   // kReplacementCharacter when not valid

@@ -129,6 +129,17 @@ TEST(ReadLineBeginningWith, GoesLikeReadLineAcrossChunks) {
     }
 }
 
+// A tail of exactly one block less a byte after the search's start, ended by a CR LF: the
+// last bytes go line by line from the right line.
+TEST(ReadLineBeginningWith, ATailOfABlockLessAByte) {
+    const std::string text = "x\r\n" + std::string(63, 'y') + "\r\n";
+    for (std::string_view head : {"wait;", "y", "yy", "x", ""}) {
+        SCOPED_TRACE(head);
+        ExpectSameAsLineByLine(text, head);
+        ExpectSameAsLineByLine(text + "y", head);
+    }
+}
+
 // Only the lines whose first byte is head's are looked at, found by the bytes before them:
 // a line at each place in a block and past it, after true line breaks and after bytes that
 // only look like one (a CR and another byte, a line feed alone), and lines that begin with

@@ -2,9 +2,11 @@
 // exit status out. The same table runs against botinfo.exe under Wine.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "botinfo/botinfo_folder_test.h"
 #include "botinfo/run_botinfo.h"
 #include "kolvane_version.h"
 #include "text/utf.h"
@@ -46,9 +48,19 @@ std::string DefaultsSummary(const std::string& fileName) {
            "QWSkin:    n/a\n";
 }
 
+// The message names the file in valid UTF-8, whatever bytes its name holds.
 std::string CannotOpen(const std::string& path, const std::string& why = "there is no such file") {
-    return "botinfo: cannot open '" + path + "': " + why + "\n";
+    return "botinfo: cannot open '" + mdlCommon::ValidUtf8(path) + "': " + why + "\n";
 }
+
+const std::string kUsageLines =
+    "usage: botinfo [--json | --check] FILE...\n"
+    "       botinfo [--json | --check] --files-from LIST [-0] [FILE...]\n"
+    "       botinfo --render-name OUT.png [--dpi D] [--scale N] [--force] FILE\n"
+    "       botinfo --render-thumbnail OUT.png [--size N] [--force] FILE\n"
+    "       botinfo --write OUT.bot [--from FILE] [--from-kind KIND] [--force] [SETTING=VALUE]...\n"
+    "       botinfo --help | --version\n";
+const std::string kMore = "Run 'botinfo --help' for more.\n";
 
 const std::string kFull = "botinfo: cannot write to standard output: No space left on device\n";
 
@@ -95,6 +107,13 @@ const std::vector<BotinfoCase> kCases = {
     // Only a Linux argument carries bytes that are not UTF-8; a Windows one is UTF-16.
     {"json_other_bytes_as_replacement_characters", {"--json", "\xE9t\xE2\x82.\xC0\xAF"}, 1,
      {DefaultsJson("\uFFFDt\uFFFD.\uFFFD\uFFFD")}, {CannotOpen("\xE9t\xE2\x82.\xC0\xAF")}},
+    // The summary, --check and the messages name a file in valid UTF-8 too.
+    {"summary_other_bytes_as_replacement_characters", {"bad\xFF\xC0name.bot"}, 1,
+     {DefaultsSummary("bad\uFFFD\uFFFDname.bot")}, {CannotOpen("bad\xFF\xC0name.bot")}},
+    {"check_other_bytes_as_replacement_characters", {"--check", "bad\xFF\xC0name.bot"}, 1,
+     {"bad\uFFFD\uFFFDname.bot: error: cannot open the file: there is no such file\n"
+      "bad\uFFFD\uFFFDname.bot: 1 error\n"},
+     {""}},
     // Overlong forms, a surrogate and a code point above U+10FFFF: no byte of them is kept.
     {"json_overlong_surrogate_and_too_high",
      {"--json", "a\xC0\xAF" "b\xE0\x80\xAF" "c\xED\xA0\x80" "d\xF4\x90\x80\x80"}, 1,
@@ -121,7 +140,7 @@ const std::vector<BotinfoCase> kCases = {
       "QWSkin:    base\n"},
      {""}},
     // Name codes 160..254 show as their character minus 128, other codes outside 32..126 as
-    // a middle dot; the QW skin's bytes as Windows-1252 text.
+    // a middle dot; the QW skin's bytes as Windows-1252 text, as the viewer shows them.
     {"summary_odd_codes", {kOdd}, 0,
      {"File:      " + kOdd + "\n"
       "Name:      AA\u00B7\u00B7\u00B7~\n"
@@ -131,7 +150,7 @@ const std::vector<BotinfoCase> kCases = {
       "TeamPants: 15 Not Used\n"
       "Skill:     200\n"
       "Skin:      n/a\n"
-      "QWSkin:    \u00E9\u00B7B\n"},
+      "QWSkin:    \u00E9\u20ACB\n"},
      {""}},
     {"summary_missing_file", {kMissing}, 1, {DefaultsSummary(kMissing)}, {CannotOpen(kMissing)}},
     // Why a file cannot be opened, as --check says it.
@@ -144,6 +163,11 @@ const std::vector<BotinfoCase> kCases = {
     {"summary_name_too_long", {kExamples + "/" + std::string(300, 'b') + ".bot"}, 1,
      {DefaultsSummary(kExamples + "/" + std::string(300, 'b') + ".bot")},
      {CannotOpen(kExamples + "/" + std::string(300, 'b') + ".bot", "the name is too long")}},
+#endif
+#ifdef _WIN32
+    // Windows's devices have names of their own.
+    {"json_nul_device", {"--json", "NUL"}, 1, {DefaultsJson("NUL")},
+     {CannotOpen("NUL", "it is a device or a pipe, not a file")}},
 #endif
     {"summary_file_on_the_way", {kBolt + "/x.bot"}, 1, {DefaultsSummary(kBolt + "/x.bot")},
      {CannotOpen(kBolt + "/x.bot")}},
@@ -169,9 +193,9 @@ const std::vector<BotinfoCase> kCases = {
     {"help_to_a_full_disk", {"--help"}, 3, {""}, {kFull}, "/dev/full"},
     {"version_to_a_full_disk", {"--version"}, 3, {""}, {kFull}, "/dev/full"},
 #endif
-    {"no_arguments", {}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\nusage: ")},
-    {"json_without_file", {"--json"}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\n")},
-    {"two_files", {kBolt, kBolt}, 2, {""}, BeginsWith("botinfo: give exactly one bot file\n")},
+    // A usage error gives its reason, the usage lines and where to read more.
+    {"no_arguments", {}, 2, {""}, {"botinfo: give at least one bot file\n" + kUsageLines + kMore}},
+    {"json_without_file", {"--json"}, 2, {""}, {"botinfo: give at least one bot file\n" + kUsageLines + kMore}},
     {"unknown_option", {"--jsno", kBolt}, 2, {""}, BeginsWith("botinfo: unknown option '--jsno'\n")},
     {"option_given_twice", {"--json", kBolt, "--json"}, 2, {""},
      BeginsWith("botinfo: '--json' is given more than once\n")},
@@ -183,8 +207,15 @@ const std::vector<BotinfoCase> kCases = {
      BeginsWith("botinfo: --version goes alone\n")},
     {"version_with_an_option", {"--json", "--version"}, 2, {""},
      BeginsWith("botinfo: --version goes alone\n")},
-    {"help", {"--help"}, 0, BeginsWith("usage: botinfo [--json] FILE\n"), {""}},
-    {"help_wins_over_a_file", {kBolt, "-h"}, 0, BeginsWith("usage: botinfo [--json] FILE\n"), {""}},
+    {"help", {"--help"}, 0, BeginsWith(kUsageLines + "\n"), {""}},
+    // --help anywhere before "--" prints the help, whatever else is given.
+    {"help_wins_over_a_file", {kBolt, "-h"}, 0, BeginsWith(kUsageLines + "\n"), {""}},
+    {"help_wins_over_an_unknown_option", {"--help", "--bogus"}, 0, BeginsWith(kUsageLines + "\n"), {""}},
+    {"help_given_twice", {"--help", "--help"}, 0, BeginsWith(kUsageLines + "\n"), {""}},
+    {"help_as_the_value_of_an_option", {"--render-name", "--help", kBolt}, 0, BeginsWith(kUsageLines + "\n"),
+     {""}},
+    {"help_after_double_dash_is_a_file", {"--", "--help"}, 1, {DefaultsSummary("--help")},
+     {CannotOpen("--help")}},
     {"version", {"--version"}, 0, {"botinfo (kolvane) " KOLVANE_VERSION "\n"}, {""}},
 };
 
@@ -206,5 +237,33 @@ TEST_P(BotinfoTest, Prints) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, BotinfoTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A QW skin's bytes as the viewer's text box shows them, as Windows-1252 text: the
+// no-break space as a blank, the soft hyphen as a hyphen, a control code and the five bytes
+// that stand for no character as the placeholder.
+class QWSkinText : public botinfo_test::BotinfoInFolder {};
+
+TEST_F(QWSkinText, IsWindows1252AsTheViewerShowsIt) {
+    struct Case {
+        std::vector<int> codes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{128, 130, 131, 132, 133, 134, 135, 136, 137}, "\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030"},
+        {{138, 139, 140, 142, 145, 146, 147, 148, 149}, "\u0160\u2039\u0152\u017D\u2018\u2019\u201C\u201D\u2022"},
+        {{150, 151, 152, 153, 154, 155, 156, 158, 159}, "\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178"},
+        {{129, 141, 143, 144, 157, 1, 31, 127, 65}, "\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7A"},
+        {{160, 173, 161, 255, 32, 126}, " -\u00A1\u00FF ~"},
+    };
+    for (const Case& c : cases) {
+        std::string bot = "wait;qwskin=\r\n";
+        for (int code : c.codes) bot += "wait;impulse " + std::to_string(code) + "\r\n";
+        bot += "wait;impulse_0\r\nwait;addbot\r\n";
+        std::ofstream(Out("q.bot"), std::ios::binary) << bot;
+        botinfo_test::Outcome run = RunBotinfo({Out("q.bot")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("\nQWSkin:    " + c.shown + "\n"), std::string::npos) << run.out;
+    }
+}
 
 }  // namespace

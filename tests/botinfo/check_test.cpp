@@ -76,6 +76,14 @@ std::string Utf16(const std::string& text, bool bigEndian, bool withMark) {
     return out;
 }
 
+// text as UTF-32: four bytes a character.
+std::string Utf32(const std::string& text, bool bigEndian, bool withMark) {
+    using namespace std::string_literals;
+    std::string out = withMark ? (bigEndian ? "\0\0\xFE\xFF"s : "\xFF\xFE\0\0"s) : "";
+    for (char c : text) out += bigEndian ? std::string{'\0', '\0', '\0', c} : std::string{c, '\0', '\0', '\0'};
+    return out;
+}
+
 const std::string kUtf16Bot = Lines({"wait;name=", "wait;impulse 66", "wait;impulse_0", "wait;addbot"});
 
 INSTANTIATE_TEST_SUITE_P(Files, CheckCaseTest, testing::ValuesIn(std::vector<CheckCase>{
@@ -351,6 +359,23 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckCaseTest, testing::ValuesIn(std::vector<Che
     {"utf16_big_endian_without_mark", Utf16("\r\n" + kUtf16Bot, true, false),
      {{1, W, "UTF-16 (\"Unicode\" in Windows editors), big endian, without a byte-order mark"},
       {0, N, "the file sets nothing"}}},
+    // Three of four byte pairs an ASCII character and a NUL make UTF-16; two do not.
+    {"utf16_three_of_four_pairs", std::string("a\0b\0c\0de", 8),
+     {{1, W, "UTF-16 (\"Unicode\" in Windows editors), little endian, without a byte-order mark"},
+      {0, N, "the file sets nothing"}}},
+    {"utf16_two_of_four_pairs_is_not", std::string("a\0b\0cdef", 8), {{0, W, "the file sets nothing"}}},
+    // UTF-32 is named as such, with its mark or without, and its line feeds are not told
+    // one by one.
+    {"utf32_little_endian_with_mark", Utf32(kUtf16Bot, false, true),
+     {{1, W, "the file is saved as UTF-32, little endian with the byte-order mark FF FE 00 00: the viewer"},
+      {0, N, "the file sets nothing"}}},
+    {"utf32_big_endian_with_mark", Utf32("// Bolt\nwait;name=\nwait;impulse 66\n", true, true),
+     {{1, W, "the file is saved as UTF-32, big endian with the byte-order mark 00 00 FE FF"},
+      {0, N, "the file sets nothing"}}},
+    {"utf32_big_endian_without_mark", Utf32(kUtf16Bot, true, false),
+     {{1, W, "UTF-32, big endian, without a byte-order mark"}, {0, N, "the file sets nothing"}}},
+    {"utf32_little_endian_without_mark", Utf32(kUtf16Bot, false, false),
+     {{1, W, "UTF-32, little endian, without a byte-order mark"}, {0, N, "the file sets nothing"}}},
     {"utf16_with_lf_line_ends", Utf16("// Bolt\nwait;name=\nwait;impulse 66\n", false, true),
      {{1, W, "the file is saved as UTF-16"}, {0, N, "the file sets nothing"}}},
 
@@ -368,6 +393,12 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckCaseTest, testing::ValuesIn(std::vector<Che
      {{2, W, "code 300 is no character (those are 0 to 255): the 1st character of the name is "
              "drawn blank"},
       {3, W, "code -5 is no character (those are 0 to 255): the 2nd character"}}},
+    {"name_codes_at_the_ends_of_the_range",
+     Lines({"wait;name=", "wait;impulse 256", "wait;impulse 254", "wait;impulse_0", "wait;addbot"}),
+     {{2, W, "code 256 is no character (those are 0 to 255): the 1st character of the name is drawn blank"}}},
+    // The zero line is told by its beginning: what follows it on the line changes nothing.
+    {"zero_line_with_a_trailing_space",
+     Lines({"wait;name=", "wait;impulse 66", "wait;impulse_0 ", "wait;shirt=", "wait;impulse 4", "wait;addbot"}), {}},
 }), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Check, TheWorkedExampleShowsItsLimitsAndItsTail) {

@@ -41,7 +41,7 @@ TEST(Console, ShowsEveryCharacterWhateverTheCodePage) {
                                 &done);
     SetConsoleCursorPosition(console, COORD{0, 0});
 
-    // odd_codes.bot: name codes shown as middle dots, a QW skin with an "é".
+    // odd_codes.bot: name codes shown as middle dots, a QW skin with an "é" and a "€".
     std::wstring line = winlaunch::Quoted(winlaunch::Wide(BOTINFO_PATH)) + L" " +
                               winlaunch::Quoted(winlaunch::Wide(KOLVANE_SOURCE_DIR
                                                                 "/tests/fixtures/odd_codes.bot"));
@@ -58,7 +58,7 @@ TEST(Console, ShowsEveryCharacterWhateverTheCodePage) {
     const std::wstring screen = Screen(console, 9);
     EXPECT_NE(screen.find(L"\nName:      AA\u00B7\u00B7\u00B7~\n"), std::wstring::npos)
         << winlaunch::Utf8(screen);
-    EXPECT_NE(screen.find(L"\nQWSkin:    \u00E9\u00B7B\n"), std::wstring::npos)
+    EXPECT_NE(screen.find(L"\nQWSkin:    \u00E9\u20ACB\n"), std::wstring::npos)
         << winlaunch::Utf8(screen);
     EXPECT_EQ(GetConsoleOutputCP(), 437u);
     CloseHandle(console);

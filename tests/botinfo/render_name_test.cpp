@@ -71,7 +71,10 @@ TEST_F(RenderName, MissingBotFileWritesNothing) {
     EXPECT_FALSE(fs::exists(Out("none.png")));
     const std::string bolt = CopyOfBolt("Bolt.bot");
     // The operands swapped: OUT is the bot file, FILE the picture that is not there yet.
-    EXPECT_EQ(Run({"--render-name", Out("Bolt.bot"), Out("out.png")}), 1);
+    // OUT is no picture, so it is not replaced.
+    EXPECT_EQ(Run({"--render-name", Out("Bolt.bot"), Out("out.png")}), 2);
+    EXPECT_NE(stderr_.find("exists and is not a PNG picture (use --force to replace it)"), std::string::npos)
+        << stderr_;
     EXPECT_EQ(botinfo_test::Slurp(Out("Bolt.bot")), bolt);
     EXPECT_EQ(Names(), Args{"Bolt.bot"});
 }
@@ -119,6 +122,34 @@ TEST_F(RenderName, AFailedWriteLeavesTheOldPicture) {
 TEST_F(RenderName, UnwritableOutputFails) {
     EXPECT_EQ(Run({"--render-name", Out("no/such/dir/x.png"), kBolt}), 3);
     EXPECT_NE(stderr_.find("cannot write"), std::string::npos) << stderr_;
+}
+
+// A folder at OUT is never replaced, whichever mode writes there.
+TEST_F(RenderName, AFolderAtOutIsRefused) {
+    fs::create_directory(Out("folder"));
+    for (const Args& args : {Args{"--render-name", Out("folder"), kBolt}, Args{"--render-thumbnail", Out("folder"), kBolt},
+                             Args{"--write", Out("folder"), "--force", "name=Bolt"}}) {
+        EXPECT_EQ(Run(args), 2) << testing::PrintToString(args);
+        EXPECT_EQ(stderr_, "botinfo: '" + Out("folder") + "' is a folder, not a file\n");
+    }
+    EXPECT_EQ(Names(), Args{"folder"});
+}
+
+// A read-only picture is replaced only with --force, and stays read-only (on Windows its
+// attribute, elsewhere its permissions).
+TEST_F(RenderName, AReadOnlyPictureStaysReadOnly) {
+    ASSERT_EQ(Run({"--render-name", Out("kept.png"), kBolt}), 0) << stderr_;
+    const std::string picture = botinfo_test::Slurp(Out("kept.png"));
+    fs::permissions(Out("kept.png"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(Run({"--render-name", Out("kept.png"), "--scale", "2", kBolt}), 2);
+    EXPECT_EQ(stderr_, "botinfo: '" + Out("kept.png") + "' is read-only (use --force to replace it)\n");
+    EXPECT_EQ(botinfo_test::Slurp(Out("kept.png")), picture);
+    EXPECT_EQ(Run({"--render-name", Out("kept.png"), "--scale", "2", "--force", kBolt}), 0) << stderr_;
+    EXPECT_NE(botinfo_test::Slurp(Out("kept.png")), picture);
+    EXPECT_EQ(fs::status(Out("kept.png")).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(Names(), Args{"kept.png"});
+    fs::permissions(Out("kept.png"), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(RenderName, BadArgumentsAreUsageErrors) {

@@ -61,12 +61,20 @@ TEST_F(RenderThumbnail, NothingForAMissingFileOrOverTheBotFile) {
     EXPECT_EQ(botinfo_test::Slurp(Out("Bolt.bot")), before);
 }
 
+// The largest size Windows asks for is taken, all four digits of it.
+TEST_F(RenderThumbnail, TheLargestSizeIsTaken) {
+    ASSERT_EQ(Run({"--size", "2560", "--render-thumbnail", Out("t.png"), kBolt}), 0) << stderr_;
+    // The PNG's header: its width and height, big-endian, after the signature and IHDR.
+    EXPECT_EQ(botinfo_test::Slurp(Out("t.png")).substr(16, 8), std::string("\0\0\x0a\x00\0\0\x0a\x00", 8));
+}
+
 TEST_F(RenderThumbnail, BadArgumentsAreUsageErrors) {
     const std::string out = Out("x.png");
     const Args cases[] = {
         {"--render-thumbnail", out, "--size", "0", kBolt},
         {"--render-thumbnail", out, "--size", "2561", kBolt},
-        {"--render-thumbnail", out, "--size", "00256", kBolt},
+        {"--render-thumbnail", out, "--size", "+256", kBolt},
+        {"--render-thumbnail", out, "--size", " 256", kBolt},
         {"--render-thumbnail", out, "--size", "9x", kBolt},
         {"--render-thumbnail", out, kBolt, "--size"},
         {"--size", "96", kBolt},

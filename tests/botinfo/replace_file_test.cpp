@@ -43,9 +43,9 @@ protected:
 
 TEST_F(ReplaceFileTest, WritesANewFileAndReplacesAnOldOneWholly) {
     const std::string path = At("out.png");
-    EXPECT_EQ(botinfo::ReplaceFile(path, std::string("first\0bytes", 11)), std::nullopt);
+    EXPECT_EQ(botinfo::ReplaceFile(path, std::string("first\0bytes", 11), {}).outcome, botinfo::Replaced::Written);
     EXPECT_EQ(Contents(path), std::string("first\0bytes", 11));
-    EXPECT_EQ(botinfo::ReplaceFile(path, "new"), std::nullopt);
+    EXPECT_EQ(botinfo::ReplaceFile(path, "new", {.force = true}).outcome, botinfo::Replaced::Written);
     EXPECT_EQ(Contents(path), "new");
     EXPECT_EQ(Names(), std::vector<std::string>{"out.png"});
 }
@@ -55,11 +55,11 @@ TEST_F(ReplaceFileTest, AFailureLeavesTheOldFileAndNoTemporaryFile) {
     const std::string folder = At("taken");
     fs::create_directory(folder);
     Write(folder + "/inside.bot", "kept");
-    EXPECT_NE(botinfo::ReplaceFile(folder, "picture"), std::nullopt);
+    EXPECT_EQ(botinfo::ReplaceFile(folder, "picture", {.force = true}).outcome, botinfo::Replaced::Refused);
     EXPECT_EQ(Contents(folder + "/inside.bot"), "kept");
     EXPECT_EQ(Names(), std::vector<std::string>{"taken"});
     // A folder that does not exist: nothing is made anywhere.
-    EXPECT_NE(botinfo::ReplaceFile(At("missing/out.png"), "picture"), std::nullopt);
+    EXPECT_EQ(botinfo::ReplaceFile(At("missing/out.png"), "picture", {}).outcome, botinfo::Replaced::Failed);
     EXPECT_EQ(Names(), std::vector<std::string>{"taken"});
 }
 

@@ -10,6 +10,7 @@ namespace botinfo_test {
 
 struct Outcome {
     int status = -1;  // -1: it did not run, or did not end by itself within 60 s
+    int signal = 0;   // the signal that ended it, where one did
     std::string out, err;
 };
 
@@ -21,3 +22,19 @@ Outcome RunBotinfo(const std::vector<std::string>& args, const char* stdoutTo = 
 std::string Slurp(const std::string& path);
 
 }  // namespace botinfo_test
+
+#ifndef _WIN32
+namespace botinfo_test {
+
+// How a script may start botinfo beyond its arguments.
+struct RunOptions {
+    const char* stdoutTo = nullptr;  // as for RunBotinfo
+    const char* stdinFrom = nullptr;  // a file for standard input instead of /dev/null
+    std::vector<std::string> environment = {};  // NAME=VALUE, added to this process's
+    int umask = -1;  // the umask botinfo starts with; -1: this process's
+};
+
+Outcome RunBotinfo(const std::vector<std::string>& args, const RunOptions& options);
+
+}  // namespace botinfo_test
+#endif

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,27 +24,42 @@ std::string Slurp(const std::string& path) {
 
 // The output streams go to files, as a script's redirections send them.
 Outcome RunBotinfo(const std::vector<std::string>& args, const char* stdoutTo) {
+    return RunBotinfo(args, RunOptions{.stdoutTo = stdoutTo});
+}
+
+Outcome RunBotinfo(const std::vector<std::string>& args, const RunOptions& options) {
     static int runs = 0;
     const std::string stem =
         testing::TempDir() + "botinfo_" + std::to_string(::getpid()) + "_" + std::to_string(++runs);
-    const std::string outPath = stdoutTo ? stdoutTo : stem + ".out", errPath = stem + ".err";
+    const std::string outPath = options.stdoutTo ? options.stdoutTo : stem + ".out", errPath = stem + ".err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, options.stdinFrom ? options.stdinFrom : "/dev/null",
+                                     O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     std::vector<char*> argv{const_cast<char*>(BOTINFO_PATH)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    for (const std::string& e : options.environment) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
 
     Outcome outcome;
     pid_t pid;
-    int spawned = posix_spawn(&pid, BOTINFO_PATH, &actions, nullptr, argv.data(), environ);
+    const mode_t oldMask = options.umask >= 0 ? ::umask(mode_t(options.umask)) : 0;
+    int spawned = posix_spawn(&pid, BOTINFO_PATH, &actions, nullptr, argv.data(), env.data());
+    if (options.umask >= 0) ::umask(oldMask);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return outcome;
     int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-    if (!stdoutTo) {
+    if (waitpid(pid, &status, 0) == pid) {
+        if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+    }
+    if (!options.stdoutTo) {
         outcome.out = Slurp(outPath);
         std::remove(outPath.c_str());
     }

@@ -73,7 +73,10 @@ const SettingCase kSettingCases[] = {
     {"name_not_ascii", {"name=B\xC3\xB6"}, nullptr,
      "name=B\xC3\xB6: the byte 195 at character 2 is none of the characters 32..126 (write other codes as \\xNN)"},
     {"name_control_character", {"name=a\tb"}, nullptr, "name=a\tb: the byte 9 at character 2 is none"},
-    {"namecodes", {"namecodes=-32768, 32767 ,0,+5"}, [](BotRecord& b) { b.NameCodes = {-32768, 32767, 0, 5}; }},
+    {"namecodes", {"namecodes=-32768,32767,0,005"}, [](BotRecord& b) { b.NameCodes = {-32768, 32767, 0, 5}; }},
+    // Every number is read by one rule: digits, a minus sign before them, nothing else.
+    {"namecodes_blank", {"namecodes=65, 66"}, nullptr, "namecodes=65, 66: ' 66' is no code -32768..32767"},
+    {"namecodes_plus", {"namecodes=+5"}, nullptr, "namecodes=+5: '+5' is no code"},
     {"namecodes_empty", {"namecodes="}, [](BotRecord& b) { b.NameCodes = {}; }},
     {"namecodes_out_of_range", {"namecodes=1,32768"}, nullptr,
      "namecodes=1,32768: '32768' is no code -32768..32767; namecodes= takes at most 15 codes separated by "
@@ -96,7 +99,10 @@ const SettingCase kSettingCases[] = {
     {"colour_unknown_caption", {"teampants=reds"}, nullptr, "teampants=reds: teampants= takes 0..13"},
     {"skill_and_skin_limits", {"skill=0", "skin=254"},
      [](BotRecord& b) { b.Skill = 0, b.Skin = 254, b.SkinSet = kTrue; }},
-    {"skill_sets_its_flag", {"skill=none", "skill=+200"}, [](BotRecord& b) { b.Skill = 200; }},
+    {"skill_sets_its_flag", {"skill=none", "skill=200"}, [](BotRecord& b) { b.Skill = 200; }},
+    {"skill_plus", {"skill=+200"}, nullptr, "skill=+200: skill= takes 0..200"},
+    {"skill_blank", {"skill= 20"}, nullptr, "skill= 20: skill= takes 0..200"},
+    {"colour_blank", {"shirt=4 "}, nullptr, "shirt=4 : shirt= takes 0..13"},
     {"skill_and_skin_none", {"skill=none", "skin=None"},
      [](BotRecord& b) { b.Skill = 100, b.SkillSet = kFalse, b.Skin = 0, b.SkinSet = kFalse; }},
     {"skill_above", {"skill=201"}, nullptr, "skill=201: skill= takes 0..200, or none to leave it unset"},
@@ -168,7 +174,17 @@ const JsonCase kJsonCases[] = {
     {"file_name_not_text", R"({"FileName": 1})", nullptr, "FileName takes a text, not 1"},
     {"unknown_key", R"({"Skil": 1})", nullptr,
      "unknown key \"Skil\" (the keys are FileName, NameCodes, Shirt, Pants, TeamShirt, TeamPants, Skill, "
-     "SkillSet, Skin, SkinSet, QWSkinSet, QWSkinCodes)"},
+     "SkillSet, Skin, SkinSet, QWSkinCodes, QWSkinSet)"},
+    // Nesting is refused before the parser or its messages go as deep as it goes.
+    {"nested_arrays", std::string(70000, '['), nullptr, "JSON nested deeper than 32 levels"},
+    {"nested_objects", [] {
+         std::string t;
+         for (int i = 0; i < 15000; ++i) t += "{\"Shirt\":";
+         return t;
+     }(), nullptr, "JSON nested deeper than 32 levels"},
+    {"nested_at_the_limit", std::string(32, '[') + std::string(32, ']'), nullptr, "not a JSON object"},
+    {"brackets_in_a_text_do_not_nest", "{\"FileName\":\"" + std::string(100, '[') + "\"}",
+     [](BotRecord& b) { b.FileName = std::string(100, '['); }},
     {"long_value_shown_short", R"({"Skin": "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"})", nullptr,
      "Skin takes a whole number -32768..32767, not \"abcdefghijklmnopqrstuvwxyzabcdefghijklm..."},
 };

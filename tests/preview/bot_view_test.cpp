@@ -212,13 +212,14 @@ TEST(BotView, ReadableTexts) {
          "AA\u00B7\u00B7\u00B7~", "n/a"},
         {"blank positions inside the name stay",
          [](BotRecord& b) { b.NameCodes = {65, 0, 66}; }, "A\u00B7B", "n/a"},
-        // The QW skin's bytes as Windows-1252 text; codes that are no byte as a dot.
+        // The QW skin's bytes as Windows-1252 text as the box shows them (a no-break space
+        // as a blank); codes that are no byte or no character as a dot.
         {"QW skin bytes",
          [](BotRecord& b) {
              b.QWSkinSet = -1;
              b.QWSkinCodes = {233, 128, 66, 0, 300, -1, 31, 127, 160};
          },
-         "", "\u00E9\u00B7B\u00B7\u00B7\u00B7\u00B7\u00A0"},
+         "", "\u00E9\u20ACB\u00B7\u00B7\u00B7\u00B7 "},
     };
     for (const Case& c : cases) {
         BotRecord bot;

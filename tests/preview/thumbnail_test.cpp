@@ -168,18 +168,22 @@ TEST_F(Thumbnail, NoNameLeavesTheBandBlack) {
     EXPECT_TRUE(AllOf(t, {0, 0, 256, 100}, Rgb{}));
 }
 
-// The four swatches at the sizes Explorer asks for most: shirt and pants above, team shirt
-// and team pants below.
+// The four swatches at the sizes Explorer asks for most, and at sizes between: shirt and
+// pants above, team shirt and team pants below, a margin of a 32nd of the size around
+// them and a gap of a 64th between.
 struct Layout {
     int size;
     Box shirt, pants, teamShirt, teamPants;
-    int frame;  // the unset frame's thickness
+    int frame;     // the unset frame's thickness
+    int question;  // the scale of the random swatch's "?": three quarters of its shorter side
 };
 
 const Layout kLayouts[] = {
-    {256, {8, 102, 118, 71}, {130, 102, 118, 71}, {8, 177, 118, 71}, {130, 177, 118, 71}, 4},
-    {96, {3, 37, 44, 27}, {49, 37, 44, 27}, {3, 66, 44, 27}, {49, 66, 44, 27}, 1},
-    {32, {1, 13, 14, 8}, {17, 13, 14, 8}, {1, 23, 14, 8}, {17, 23, 14, 8}, 1},
+    {256, {8, 102, 118, 71}, {130, 102, 118, 71}, {8, 177, 118, 71}, {130, 177, 118, 71}, 4, 6},
+    {200, {6, 79, 92, 56}, {102, 79, 92, 56}, {6, 138, 92, 56}, {102, 138, 92, 56}, 3, 5},
+    {96, {3, 37, 44, 27}, {49, 37, 44, 27}, {3, 66, 44, 27}, {49, 66, 44, 27}, 1, 2},
+    {64, {2, 25, 29, 18}, {33, 25, 29, 18}, {2, 44, 29, 18}, {33, 44, 29, 18}, 1, 1},
+    {32, {1, 13, 14, 8}, {17, 13, 14, 8}, {1, 23, 14, 8}, {17, 23, 14, 8}, 1, 1},
 };
 
 enum class Look { Filled, Random, Unset, Other };
@@ -239,6 +243,35 @@ TEST_F(Thumbnail, SwatchesShowTheTableColoursRandomAndUnset) {
                 }
             }
         }
+}
+
+// The random swatch: the table's grey, and the "?" glyph's pixels in its middle, each a
+// block of the layout's scale, its black left out.
+TEST_F(Thumbnail, TheRandomSwatchHoldsTheQuestionMarkAtItsScale) {
+    constexpr int kCell = 8, kQuestionMark = '?';
+    const Rgb grey = mdlBot::kColorTable[mdlBot::kRandomColor].color.rgb;
+    for (const Layout& l : kLayouts) {
+        BotRecord bot;
+        bot.TeamPants = mdlBot::kRandomColor;
+        const RgbImage t = *RenderThumbnail(bot, Sheet(), l.size);
+        const Box b = l.teamPants;
+        const int edge = kCell * l.question;
+        const int x0 = b.x + (b.width - edge) / 2, y0 = b.y + (b.height - edge) / 2;
+        RgbImage expected = Crop(t, b);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) {
+                Rgb c = grey;
+                const int u = b.x + x - x0, v = b.y + y - y0;
+                if (u >= 0 && v >= 0 && u < edge && v < edge) {
+                    const Rgb g = Sheet().palette[Sheet().At(kCell * (kQuestionMark % 16) + u / l.question,
+                                                             kCell * (kQuestionMark / 16) + v / l.question)];
+                    if (g != Rgb{}) c = g;
+                }
+                std::uint8_t* p = &expected.rgb[(std::size_t(y) * b.width + x) * 3];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b;
+            }
+        EXPECT_TRUE(Crop(t, b) == expected) << l.size;
+    }
 }
 
 // Around and between the name and the swatches there is only black.

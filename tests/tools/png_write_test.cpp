@@ -4,7 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "glyphs/glyph_table.h"
 #include "png_file.h"
+#include "preview/thumbnail.h"
+#include "support/bolt_record.h"
+#include "support/built_in_sheet.h"
+
+#include <zlib.h>
 
 namespace {
 
@@ -64,6 +70,25 @@ TEST(PngWrite, ReportsAFileItCannotWrite) {
     EXPECT_FALSE(pngfile::WritePng(cut + std::string("\0.png", 5), image, error));
     EXPECT_FALSE(std::filesystem::exists(cut));
     EXPECT_FALSE(error.empty());
+}
+
+// The same pixels always give the same bytes: the release is reproducible only so. Bolt's
+// thumbnail, deflated at zlib's best compression, is these 948 bytes.
+TEST(PngWrite, GivesTheSameBytesForTheSamePixels) {
+    mdlSwitches::BuildGlyphTable();
+    const std::optional<std::string> png = pngfile::EncodePng(
+        *mdlThumbnail::RenderThumbnail(test_support::BoltRecord(), test_support::BuiltInSheet(), 256));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->size(), 948u);
+    EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(png->data()), uInt(png->size())), 0x03e7176cu);
+}
+
+// A write that only fails when the file is closed (the picture fits the C library's
+// buffer) is a failure too.
+TEST(PngWrite, ReportsAFailureThatOnlyClosingShows) {
+    std::string error;
+    EXPECT_FALSE(pngfile::WritePng("/dev/full", Pattern(4, 4), error));
+    EXPECT_EQ(error, "No space left on device");
 }
 
 }  // namespace

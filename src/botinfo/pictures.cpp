@@ -1,0 +1,45 @@
+#include "pictures.h"
+
+#include "glyphs/glyph_sheet.h"
+#include "glyphs/glyph_sheet_bytes.h"
+#include "glyphs/glyph_table.h"
+#include "glyphs/name_render.h"
+#include "png_file.h"
+#include "preview/layout.h"
+#include "preview/thumbnail.h"
+
+namespace botinfo {
+
+bool NamePngFits(int dpi, int scale) {
+    const frmMain::PixelRect strip = frmMain::NameStripAt(dpi);
+    const std::int64_t width = std::int64_t(strip.width) * scale;
+    const std::int64_t height = std::int64_t(strip.height) * scale;
+    return width >= 1 && height >= 1 && width <= mdlPaint::kMaxImageSide &&
+           height <= mdlPaint::kMaxImageSide && width * height <= mdlPaint::kMaxImagePixels;
+}
+
+std::optional<std::string> PicturePng(const mdlBot::BotRecord& bot, const PictureOf& picture,
+                                      std::string& error) {
+    mdlPaint::BmpError why{};
+    const std::optional<mdlPaint::IndexedImage> sheet =
+        mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp(), &why);
+    if (!sheet) {
+        error = std::string("the built-in glyph sheet: ") + mdlPaint::Describe(why);
+        return std::nullopt;
+    }
+    mdlSwitches::BuildGlyphTable();
+    std::optional<mdlPaint::RgbImage> image;
+    if (picture.thumbnail) {
+        image = mdlThumbnail::RenderThumbnail(bot, *sheet, picture.size);
+    } else {
+        const frmMain::PixelRect box = frmMain::NameStripAt(picture.dpi);
+        image = mdlPaint::RenderName(bot.NameCodes, 1, *sheet, box.width, box.height);
+        if (image) image = mdlPaint::Enlarge(*image, picture.scale);
+    }
+    std::optional<std::string> png;
+    if (image) png = pngfile::EncodePng(*image);
+    if (!png) error = "the picture would be too large";
+    return png;
+}
+
+}  // namespace botinfo

@@ -1,0 +1,35 @@
+// The bot's pictures as PNG bytes: its name strip as the viewer draws it and its thumbnail
+// as Explorer shows it, for web pages.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "bot/bot_info.h"
+
+namespace botinfo {
+
+constexpr int kMaxScale = 32;
+// The DPIs a strip can be drawn at: half of 96 up to ten times it.
+constexpr int kMinDpi = 48;
+constexpr int kMaxDpi = 960;
+
+// Whether the strip at dpi DPI, every pixel a scale × scale block, stays within the
+// pictures' limits (kMaxImageSide): at 96 DPI any scale 1..kMaxScale does.
+bool NamePngFits(int dpi, int scale);
+
+// Which picture, and its size.
+struct PictureOf {
+    bool thumbnail = false;
+    int dpi = 96, scale = 1;  // the name strip: scale 1..kMaxScale, dpi kMinDpi..kMaxDpi
+    int size = 256;           // the thumbnail: 1..kMaxThumbnailSize
+};
+
+// The PNG of bot's picture, drawn with the built-in glyph sheet: the name strip as the
+// viewer draws it at dpi DPI (240 × 16 at 96 DPI), every pixel a scale × scale block, or
+// the thumbnail (size × size, as the shell extension gives it to Explorer). Nothing, with
+// the reason in error, when it cannot be made.
+std::optional<std::string> PicturePng(const mdlBot::BotRecord& bot, const PictureOf& picture,
+                                      std::string& error);
+
+}  // namespace botinfo
