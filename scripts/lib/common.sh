@@ -39,5 +39,34 @@ MSI_PACKAGES=(wixl msitools python3 python3-olefile)
 RELEASE_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev libgtest-dev nlohmann-json3-dev git
                   "${MSI_PACKAGES[@]}")
 
+# What the browser page's build, tests and benchmark need beyond the native build's:
+# Emscripten for the core in WebAssembly (it brings Node.js) and Chromium for the page.
+WEB_PACKAGES=(emscripten chromium)
+
 # How many jobs to build and test with at once: one per processor ("jobs" is the shell's).
 build_jobs() { nproc 2>/dev/null || echo 2; }
+
+# node and npm, from Debian when the machine has none of its own.
+ensure_node() {
+    if command -v node >/dev/null && command -v npm >/dev/null; then return 0; fi
+    ensure_packages nodejs npm
+}
+
+# The page's test and benchmark tools, exactly as web/package-lock.json pins them.
+ensure_web_modules() {
+    ensure_node
+    (cd web && npm ci --no-audit --no-fund --loglevel=error >&2) || die "npm ci in web/ failed"
+}
+
+# The browser page in build/web/site, and the native botinfo the tests compare it with.
+build_web() {
+    ensure_packages "${NATIVE_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    ensure_node
+    say "web build (build/web/site)"
+    cmake --preset web >/dev/null
+    cmake --build --preset web -j "$(build_jobs)" >/dev/null || die "the web build failed"
+    say "native botinfo, to compare the page with"
+    cmake --preset native >/dev/null
+    cmake --build --preset native --target botinfo reader_case_files -j "$(build_jobs)" >/dev/null \
+        || die "the native build failed"
+}

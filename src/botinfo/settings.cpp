@@ -253,6 +253,32 @@ std::optional<std::string> ApplySetting(mdlBot::BotRecord& bot, std::string_view
     return "unknown setting " + InQuotes(std::string(key) + "=") + "; the settings are " + SettingNames();
 }
 
+std::optional<std::string> TextOfCodes(std::span<const std::int16_t> codes) {
+    std::string out;
+    bool second = false;
+    auto plain = [](int c) { return c >= kFirstPlain && c <= kLastPlain; };
+    for (std::int16_t code : codes) {
+        if (code == 0) break;
+        if (code < 0 || code > 255) return std::nullopt;
+        const bool inSecond = plain(code - kSecondSet);
+        if (inSecond != second) out += inSecond ? "\\{" : "\\}";
+        second = inSecond;
+        const int c = inSecond ? code - kSecondSet : code;
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (plain(c)) {
+            out += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    if (second) out += "\\}";
+    return out;
+}
+
 std::string SettingsHelp() {
     std::string out = "Settings of --write, applied in order (a later one wins):\n";
     auto add = [&](const std::string& left, const std::string& text) { out += HelpEntry(left, text); };

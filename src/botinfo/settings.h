@@ -16,7 +16,9 @@
 //   skill=, skin=            a number within the keyword's limits, or none (not set)
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,12 @@ namespace botinfo {
 // no setting or its value is not one the setting takes; the reason names the setting and
 // what it takes.
 std::optional<std::string> ApplySetting(mdlBot::BotRecord& bot, std::string_view setting);
+
+// The TEXT of name= or qwskin= that gives codes, up to the first zero code: the inverse of
+// what those settings read, with a run of the red-brown set in one \{...\}. Nothing when a
+// code before the first zero lies outside 1..255, which only namecodes= or qwskincodes= can
+// write.
+std::optional<std::string> TextOfCodes(std::span<const std::int16_t> codes);
 
 // The settings as --help lists them, with the limits of the keyword table.
 std::string SettingsHelp();

@@ -221,7 +221,7 @@ int WriteCommand(const Command& c) {
         Say("no bot file gives this record, so none is written: " + *why);
         return kExitUsage;
     }
-    return WriteOut(c.out, mdlBot::BotFileText(bot, "made by botinfo --write, kolvane " KOLVANE_VERSION), c.force);
+    return WriteOut(c.out, mdlBot::BotFileText(bot, kWriteMadeBy), c.force);
 }
 
 }  // namespace botinfo

@@ -12,9 +12,16 @@
 // included) replaced only with --force.
 #pragma once
 
+#include <string_view>
+
+#include "kolvane_version.h"
 #include "options.h"
 
 namespace botinfo {
+
+// What the first line of every bot file --write writes says, after "// ". The browser
+// page's files say the same, so that they are byte for byte botinfo's.
+inline constexpr std::string_view kWriteMadeBy = "made by botinfo --write, kolvane " KOLVANE_VERSION;
 
 // Runs the --write command and returns its exit status (exit_status.h). Messages go to
 // standard error.

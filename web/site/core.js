@@ -1,0 +1,195 @@
+// kolvane's core, the C++ reader, checker, writer and pictures compiled to WebAssembly, as
+// the page, its reading worker and the tests under Node call it. The calls are those of
+// web/core/page_calls.h; this file only moves numbers, texts and pixels across.
+//
+// A classic script with one function, so that the page can load it from disk and hand its
+// text to the worker: kolvaneCore(module) gives a promise of the calls for one instance of
+// the compiled module.
+"use strict";
+
+async function kolvaneCore(module) {
+  const utf8 = new TextDecoder("utf-8");
+  const encoder = new TextEncoder();
+  const sources = new Map();
+  let nextSource = 1;
+  let exports = null;
+
+  const bytesAt = (pointer, size) => new Uint8Array(exports.memory.buffer, pointer, size);
+
+  const imports = {
+    env: {
+      // The byte source of the file being read: up to size bytes at buffer.
+      kv_source_read(source, buffer, size) {
+        const piece = sources.get(source)(size);
+        if (!piece || piece.length === 0) return 0;
+        const n = Math.min(piece.length, size);
+        bytesAt(buffer, n).set(piece.subarray(0, n));
+        return n;
+      },
+      emscripten_notify_memory_growth() {},
+    },
+    wasi_snapshot_preview1: {
+      proc_exit(code) {
+        throw new Error(`kolvane's core stopped (${code})`);
+      },
+    },
+  };
+  const instance = await WebAssembly.instantiate(module, imports);
+  exports = instance.exports;
+  exports._initialize();
+
+  const fields = exports.kv_record_fields();
+  const output = exports.kv_output_new();
+  const recordAt = exports.kv_alloc(fields * 2);
+
+  const outputBytes = () =>
+    bytesAt(exports.kv_output_data(output), exports.kv_output_size(output)).slice();
+  const outputText = () => utf8.decode(outputBytes());
+
+  // Netstrings, "LENGTH:BYTES,", one after another.
+  function netstrings(bytes) {
+    const out = [];
+    for (let at = 0; at < bytes.length;) {
+      const colon = bytes.indexOf(58, at);
+      const length = Number(utf8.decode(bytes.subarray(at, colon)));
+      out.push(bytes.subarray(colon + 1, colon + 1 + length));
+      at = colon + 2 + length;
+    }
+    return out;
+  }
+  const rows = (width) => {
+    const all = netstrings(outputBytes());
+    const out = [];
+    for (let i = 0; i + width <= all.length; i += width) out.push(all.slice(i, i + width));
+    return out;
+  };
+
+  // Each call copies the record in, and out again when the call changes it.
+  function withRecord(record, call) {
+    new Int16Array(exports.memory.buffer, recordAt, fields).set(record);
+    const result = call(recordAt);
+    record.set(new Int16Array(exports.memory.buffer, recordAt, fields));
+    return result;
+  }
+
+  function withText(text, call) {
+    const bytes = typeof text === "string" ? encoder.encode(text) : text;
+    const at = exports.kv_alloc(bytes.length);
+    bytesAt(at, bytes.length).set(bytes);
+    try {
+      return call(at, bytes.length);
+    } finally {
+      exports.kv_free(at);
+    }
+  }
+
+  // A read calls read(size) for the file's next bytes, as many as it likes up to size, and
+  // an empty piece or null at the end.
+  function withSource(read, call) {
+    const source = nextSource++;
+    sources.set(source, read);
+    try {
+      return call(source);
+    } finally {
+      sources.delete(source);
+    }
+  }
+
+  function picture(width, height) {
+    return { width, height, data: new Uint8ClampedArray(outputBytes().buffer) };
+  }
+
+  return {
+    newRecord() {
+      const record = new Int16Array(fields);
+      withRecord(record, (at) => exports.kv_clear(at));
+      return record;
+    },
+    read(read) {
+      const record = new Int16Array(fields);
+      withSource(read, (source) => withRecord(record, (at) => exports.kv_read(at, source)));
+      return record;
+    },
+    // The findings, in botinfo's words, and whether one is a warning.
+    check(read) {
+      const warnings = withSource(read, (source) => exports.kv_check(output, source, 0, 0)) === 1;
+      const all = netstrings(outputBytes()).map((b) => utf8.decode(b));
+      const findings = [];
+      for (let i = 0; i + 3 < all.length; i += 3)
+        findings.push({ line: Number(all[i]), severity: all[i + 1], message: all[i + 2] });
+      return { findings, summary: all[all.length - 1], warnings };
+    },
+    // What botinfo --check prints for the file under that name.
+    report(read, name) {
+      withSource(read, (source) =>
+        withText(name, (at, size) => exports.kv_check(output, source, at, size)));
+      return outputText();
+    },
+    json(record, name) {
+      withText(name, (at, size) => withRecord(record, (r) => exports.kv_json(output, r, at, size)));
+      return outputText();
+    },
+    // botinfo --write's SETTING=VALUE: null when the record took it, botinfo's reason if not.
+    apply(record, setting) {
+      const refused = withText(setting, (at, size) =>
+        withRecord(record, (r) => exports.kv_apply_setting(output, r, at, size)));
+      return refused ? outputText() : null;
+    },
+    unset(record, key) {
+      withText(key, (at, size) => withRecord(record, (r) => exports.kv_unset(r, at, size)));
+    },
+    // The bytes botinfo --write writes, or the reason no file gives the record.
+    write(record) {
+      const refused = withRecord(record, (r) => exports.kv_write(output, r));
+      return refused ? { reason: outputText() } : { bytes: outputBytes() };
+    },
+    downloadName(record) {
+      withRecord(record, (r) => exports.kv_download_name(output, r));
+      return outputText();
+    },
+    shown(record) {
+      withRecord(record, (r) => exports.kv_shown(output, r));
+      return rows(6).map((row) => {
+        const [caption, key, text, background, textColour, weight] = row.map((b) => utf8.decode(b));
+        return { caption, key, text, background, textColour, weight: Number(weight) };
+      });
+    },
+    form(record) {
+      withRecord(record, (r) => exports.kv_form(output, r));
+      return rows(7).map((row) => {
+        const [key, kind, lowest, highest, value, set, exact] = row.map((b) => utf8.decode(b));
+        return { key, kind, lowest, highest, value, set: set === "set", exact: exact === "exact" };
+      });
+    },
+    colours() {
+      exports.kv_colours(output);
+      return rows(2).map(([caption, background]) => ({
+        caption: utf8.decode(caption),
+        background: utf8.decode(background),
+      }));
+    },
+    // Pictures as ImageData takes them: width, height and RGBA bytes.
+    renderName(record, scale) {
+      const width = withRecord(record, (r) => exports.kv_render_name(output, r, scale));
+      return width ? picture(width, width / 15) : null;
+    },
+    renderThumbnail(record, size) {
+      const width = withRecord(record, (r) => exports.kv_render_thumbnail(output, r, size));
+      return width ? picture(width, width) : null;
+    },
+    glyphSheet() {
+      const width = exports.kv_glyph_sheet(output);
+      return picture(width, width);
+    },
+  };
+}
+
+// The module's bytes from the script that names them (kolvane-wasm.js).
+function kolvaneWasmBytes(base64) {
+  const text = atob(base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
+if (typeof module === "object") module.exports = { kolvaneCore, kolvaneWasmBytes };
