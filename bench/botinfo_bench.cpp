@@ -38,7 +38,9 @@
 #include <immintrin.h>
 #endif
 
-#include "bot/bot_file.h"
+#include "bot/bot_format.h"
+#include "bot/bot_reader.h"
+#include "bot/byte_source.h"
 
 namespace fs = std::filesystem;
 
@@ -169,14 +171,14 @@ std::uint64_t SumOfBytes(const char* bytes, std::size_t n) {
 // The floor: the file opened as the reader opens it and read through the reader's own
 // source into its own chunk, every byte added up. Prints the sum, which the bench checks.
 int Floor(const char* path) {
-    std::unique_ptr<mdlBot::BotFile> file = mdlBot::OpenBotFile(path);
-    if (!file) {
+    std::unique_ptr<mdlBot::ByteSource> source = mdlBot::OpenNamedSource(path);
+    if (!source) {
         std::fprintf(stderr, "botinfo_bench: cannot open %s\n", path);
         return 1;
     }
-    char* const chunk = file->chunk.get();
+    const std::unique_ptr<char[]> chunk(new char[mdlBot::kReadChunk]);
     std::uint64_t sum = 0;
-    while (const std::size_t n = file->source->Read(chunk, mdlBot::kReadChunk)) sum += SumOfBytes(chunk, n);
+    while (const std::size_t n = source->Read(chunk.get(), mdlBot::kReadChunk)) sum += SumOfBytes(chunk.get(), n);
     std::printf("%llu\n", static_cast<unsigned long long>(sum));
     return 0;
 }

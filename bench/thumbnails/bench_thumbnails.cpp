@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "shellext/class_ids.h"
-#include "window/dib_section.h"
+#include "win32/dib_section.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ bool Floor(const std::wstring& path, std::vector<char>& buffer, bool write) {
     stream->Release();
     // The provider's own kind of bitmap.
     std::uint32_t* pixels = nullptr;
-    HBITMAP bitmap = toolkit::MakeTopDownDib(kThumbnailSize, kThumbnailSize, pixels);
+    HBITMAP bitmap = win32::MakeTopDownDib(kThumbnailSize, kThumbnailSize, pixels);
     if (!bitmap) return false;
     if (write) std::fill_n(pixels, kThumbnailSize * kThumbnailSize, 0xFF000000u);
     return DeleteObject(bitmap);

@@ -6,7 +6,7 @@
 #include "glyphs/glyph_table.h"
 #include "preview/bot_view.h"
 
-namespace mdlThumbnail {
+namespace preview {
 namespace {
 
 using mdlPaint::IndexedImage;
@@ -165,4 +165,4 @@ bool DrawThumbnail(RgbImage& image, const mdlBot::BotRecord& bot, const IndexedI
     return true;
 }
 
-}  // namespace mdlThumbnail
+}  // namespace preview

@@ -19,7 +19,7 @@
 #include "glyphs/glyph_sheet.h"
 #include "glyphs/name_render.h"
 
-namespace mdlThumbnail {
+namespace preview {
 
 // The largest thumbnail Windows asks for (its thumbnail cache's biggest size).
 constexpr int kMaxThumbnailSize = 2560;
@@ -38,4 +38,4 @@ std::optional<mdlPaint::RgbImage> RenderThumbnail(const mdlBot::BotRecord& bot,
 bool DrawThumbnail(mdlPaint::RgbImage& image, const mdlBot::BotRecord& bot,
                    const mdlPaint::IndexedImage& sheet, int size);
 
-}  // namespace mdlThumbnail
+}  // namespace preview

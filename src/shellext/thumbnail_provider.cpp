@@ -11,9 +11,9 @@
 #include "glyphs/glyph_sheet.h"
 #include "glyphs/glyph_sheet_bytes.h"
 #include "preview/thumbnail.h"
-#include "shellext/module.h"
+#include "shellext/com_base.h"
 #include "shellext/stream_source.h"
-#include "window/dib_section.h"
+#include "win32/dib_section.h"
 
 namespace shellext {
 namespace {
@@ -32,21 +32,6 @@ struct KeptPictureFreed {
 class ThumbnailProvider final
     : public ComObject<ThumbnailProvider, IInitializeWithStream, IThumbnailProvider> {
 public:
-    // IUnknown
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == __uuidof(IUnknown) || riid == __uuidof(IInitializeWithStream))
-            *ppv = static_cast<IInitializeWithStream*>(this);
-        else if (riid == __uuidof(IThumbnailProvider))
-            *ppv = static_cast<IThumbnailProvider*>(this);
-        else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-
     // IInitializeWithStream
     STDMETHODIMP Initialize(IStream* stream, DWORD) override { return stream_.Take(stream); }
 
@@ -56,16 +41,15 @@ public:
         *bitmap = nullptr;
         *alpha = WTSAT_UNKNOWN;
         if (!stream_.get()) return E_UNEXPECTED;
-        if (cx < 1 || cx > UINT(mdlThumbnail::kMaxThumbnailSize)) return E_INVALIDARG;
+        if (cx < 1 || cx > UINT(preview::kMaxThumbnailSize)) return E_INVALIDARG;
         try {
             mdlBot::BotRecord bot;
             ReadBotFromStream(stream_.get(), bot);
-            std::optional<mdlPaint::IndexedImage> sheet =
-                mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
+            const mdlPaint::IndexedImage* sheet = mdlPaint::BuiltInGlyphSheet();
             if (!sheet) return E_FAIL;
             std::unique_ptr<mdlPaint::RgbImage> picture(keptPicture.exchange(nullptr));
             if (!picture) picture = std::make_unique<mdlPaint::RgbImage>();
-            if (!mdlThumbnail::DrawThumbnail(*picture, bot, *sheet, int(cx))) return E_FAIL;
+            if (!preview::DrawThumbnail(*picture, bot, *sheet, int(cx))) return E_FAIL;
             *bitmap = ThumbnailBitmap(*picture);
             if (cx <= kKeptPictureSize) delete keptPicture.exchange(picture.release());
         } catch (const std::bad_alloc&) {
@@ -90,7 +74,7 @@ HRESULT CreateThumbnailProvider(REFIID riid, void** ppv) {
 
 HBITMAP ThumbnailBitmap(const mdlPaint::RgbImage& picture) {
     std::uint32_t* pixels = nullptr;
-    HBITMAP bitmap = toolkit::MakeTopDownDib(picture.width, picture.height, pixels);
+    HBITMAP bitmap = win32::MakeTopDownDib(picture.width, picture.height, pixels);
     if (bitmap) mdlPaint::CopyAsBgra(picture, reinterpret_cast<std::uint8_t*>(pixels));
     return bitmap;
 }
