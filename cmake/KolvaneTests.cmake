@@ -26,3 +26,40 @@ function(kolvane_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120)
 endfunction()
+
+# kolvane_beside_the_programs(TARGET...): built at the top of the build folder, next to
+# kolvane.exe and kolvane-shell.dll, which these programs start, load or copy from there.
+function(kolvane_beside_the_programs)
+  set_target_properties(${ARGN} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
+
+# kolvane_test_at_dpis(NAME PROGRAM DPI...): for each DPI a test NAME_at_<DPI>_dpi, the
+# program PROGRAM run with --dpi <DPI> (it sets Wine's DPI and starts itself again at it).
+function(kolvane_test_at_dpis name program)
+  foreach(dpi IN LISTS ARGN)
+    add_test(NAME ${name}_at_${dpi}_dpi
+      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${program}> --dpi ${dpi})
+    set_tests_properties(${name}_at_${dpi}_dpi PROPERTIES TIMEOUT 120)
+  endforeach()
+endfunction()
+
+# kolvane_pe_check(NAME TARGET CHECK [-DVAR=VALUE...]): a test that reads the Windows file
+# TARGET builds with objdump, by the script tests/CHECK (check_exe, check_dll,
+# check_win7_imports), given the file as PE_FILE and the other settings after it.
+function(kolvane_pe_check name target check)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DPE_FILE=$<TARGET_FILE:${target}> -DOBJDUMP=${CMAKE_OBJDUMP}
+            ${ARGN} -P ${PROJECT_SOURCE_DIR}/tests/${check})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 60)
+endfunction()
+
+# kolvane_layout_check(NAME ROOT [PASS_REGEX]): tests/layout/check_layout.cmake on the tree
+# at ROOT; with PASS_REGEX the test passes when the check reports that (a bad tree's proof).
+function(kolvane_layout_check name root)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${root}
+            -P ${PROJECT_SOURCE_DIR}/tests/layout/check_layout.cmake)
+  if(ARGC GREATER 2)
+    set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${ARGV2}")
+  endif()
+endfunction()

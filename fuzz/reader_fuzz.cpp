@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bot/bot_file.h"
 #include "bot/bot_reader.h"
+#include "bot/fast_pass.h"
 #include "fuzz_check.h"
 
 using mdlBot::BotRecord;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "launch.h"
-#include "window/control_ids.h"
+#include "window/caption.h"
 
 namespace {
 

@@ -1,23 +1,9 @@
 #include "association/associate.h"
 
 #include "text/view_command.h"
+#include "win32/text.h"
 
 namespace mdlAssociate {
-
-namespace {
-
-std::optional<std::wstring> WideFromAnsi(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(),
-                                     static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(),
-                        static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-}  // namespace
 
 void RegisterBotFileType(const RegistryApi& api) {
     std::optional<std::string> directory = ExecutableDirectory();
@@ -90,7 +76,7 @@ std::optional<std::string> ExecutableDirectory() {
     // The registry turns the ANSI text back into UTF-16 with the ANSI code page: it must
     // come back as the directory that really holds the program, or the command would point
     // elsewhere (a character the code page lacks comes out as '?' or a look-alike).
-    if (!directory || !wideDirectory || WideFromAnsi(*directory) != wideDirectory)
+    if (!directory || !wideDirectory || win32::WideFromAnsiExactly(*directory) != wideDirectory)
         return std::nullopt;
     return directory;
 }

@@ -121,6 +121,14 @@ int OpenPlainFile(const std::string& path) {
 }
 #endif
 
+std::unique_ptr<ByteSource> OpenSource(const std::string& path) {
+    // The C file calls end a path at its first NUL, which would open some other file.
+    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
+    const int fd = OpenPlainFile(path);
+    if (fd < 0) return nullptr;
+    return DescriptorSource(fd, true);
+}
+
 }  // namespace
 
 BotFile::BotFile(std::unique_ptr<ByteSource> src)
@@ -134,16 +142,27 @@ BotFile::BotFile(std::unique_ptr<ByteSource> src, std::unique_ptr<char[]> chunkB
       line(std::move(lineBuffer)),
       text(line.get()) {}
 
-std::unique_ptr<BotFile> OpenBotFile(const std::string& path) {
-    // The C file calls end a path at its first NUL, which would open some other file.
-    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
-    const int fd = OpenPlainFile(path);
-    if (fd < 0) return nullptr;
-    return std::make_unique<BotFile>(DescriptorSource(fd, true));
+void CloseBotFile::operator()(BotFile* file) const { delete file; }
+
+BotFilePtr BotFileOver(std::unique_ptr<ByteSource> source) {
+    return BotFilePtr(new BotFile(std::move(source)));
 }
 
-std::unique_ptr<BotFile> BotFileFromText(std::string_view text) {
-    return std::make_unique<BotFile>(std::make_unique<TextSource>(text));
+BotFilePtr OpenBotFile(const std::string& path) {
+    std::unique_ptr<ByteSource> source = OpenSource(path);
+    return source ? BotFileOver(std::move(source)) : nullptr;
+}
+
+std::unique_ptr<ByteSource> OpenNamedSource(const std::string& fileName) {
+    return OpenSource(TrimSpaces(fileName));
+}
+
+BotFilePtr OpenNamedBotFile(const std::string& fileName) {
+    return OpenBotFile(TrimSpaces(fileName));
+}
+
+BotFilePtr BotFileFromText(std::string_view text) {
+    return BotFileOver(std::make_unique<TextSource>(text));
 }
 
 // Every field but the buffers comes from a new file's own initialisers, so that none is
@@ -157,6 +176,10 @@ std::unique_ptr<ByteSource> DescriptorSource(int fd, bool owned) {
 }
 
 int ReadError(const BotFile& file) { return file.source->Error(); }
+
+void CountLineFeeds(BotFile& file) { file.countLineFeeds = true; }
+
+bool AtEndOfFile(BotFile& file) { return AtEnd(file); }
 
 std::string_view Ahead(const BotFile& file) {
     return {file.chunk.get() + file.pos, file.len - file.pos};

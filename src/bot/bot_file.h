@@ -1,9 +1,10 @@
-// An open bot file, read line by line through fixed buffers.
+// The reader's own view of an open bot file, read line by line through fixed buffers: its
+// fields and the inline hot path. Only the reader, its tests and its fuzzer include this;
+// everyone else reads through bot_reader.h.
 //
-// A line ends at a carriage return, or at a carriage return followed by a line feed; a
-// line feed alone is part of the line. Memory does not grow with the input: of each line
-// only its first kMaxKeptLine characters are kept, the rest is passed over; the file is read
-// in chunks of kReadChunk bytes (both in bot_format.h, with why they have their values).
+// Of each line only its first kMaxKeptLine characters are kept, the rest is passed over;
+// the file is read in chunks of kReadChunk bytes (both in bot_format.h, with why they have
+// their values).
 #pragma once
 
 #include <cstddef>
@@ -15,36 +16,10 @@
 #include <string_view>
 
 #include "bot/bot_format.h"
+#include "bot/bot_reader.h"
 #include "bot/line_scan.h"
 
 namespace mdlBot {
-
-// Where the bytes come from: fills buf with up to size bytes and returns how many it gave;
-// 0 means the end of the input, or that it could not be read on: Error then says which.
-struct ByteSource {
-    virtual ~ByteSource() = default;
-    virtual std::size_t Read(char* buf, std::size_t size) = 0;
-    // The system's error number once a read has failed; 0 while none has (at the end too).
-    virtual int Error() const { return 0; }
-};
-
-// An open file descriptor as a source, read by the system's read: a read that a signal
-// interrupts is made again, and one that finds no byte ready yet (a non-blocking pipe)
-// waits for bytes. Any other failure ends the bytes, and Error tells it. The descriptor is
-// closed with the source when owned.
-std::unique_ptr<ByteSource> DescriptorSource(int fd, bool owned);
-
-// Bytes in memory as a source (they must outlive it): as many as are asked for each time.
-struct TextSource : ByteSource {
-    explicit TextSource(std::string_view t) : text(t) {}
-    std::size_t Read(char* buf, std::size_t size) override {
-        std::size_t n = text.size() < size ? text.size() : size;
-        std::memcpy(buf, text.data(), n);
-        text.remove_prefix(n);
-        return n;
-    }
-    std::string_view text;
-};
 
 // A bot file: the byte source plus the reader's buffers and position.
 struct BotFile {
@@ -63,7 +38,7 @@ struct BotFile {
     long long lineNumber = 0;      // 1 for the file's first line
 
     // For tools that point an author at a line in an editor, where a line feed alone ends a
-    // line too. Set countLineFeeds before the first read; the reading itself is the same.
+    // line too (CountLineFeeds).
     bool countLineFeeds = false;
     long long editorLine = 0;  // the editor's number of the line the current line begins on
     long long lineFeeds = 0;   // line feeds in the current line, counted with countLineFeeds
@@ -75,32 +50,11 @@ private:
             std::unique_ptr<char[]> line);
 };
 
-// Opens path for reading; nullptr when it cannot be opened (a folder, a path holding a NUL).
-// Paths are UTF-8 on Windows.
-std::unique_ptr<BotFile> OpenBotFile(const std::string& path);
-
-// A bot file over bytes in memory (they must outlive the file), for tests and tools.
-std::unique_ptr<BotFile> BotFileFromText(std::string_view text);
-
-// Starts file over on source, as a new BotFile on it would begin, but with the buffers it
-// has: for a caller that reads many files one after another and would otherwise make and
-// free the buffers (about 96 KiB) for each. The old source is let go.
-void RestartBotFile(BotFile& file, std::unique_ptr<ByteSource> source);
-
-// The system's error number when the reading of file ended because a read failed; 0 when
-// it ended, or is still going, at the end of the bytes. The reader takes a failed read as
-// the end; a tool that must not take part of a file for all of it asks here.
-int ReadError(const BotFile& file);
-
-// The bytes read from the source and not yet taken as lines: at the start of a file after
-// AtEnd, its first bytes (up to kReadChunk).
-std::string_view Ahead(const BotFile& file);
-
 // Refills a used-up chunk; true when no byte is left to read.
 bool AtEndAfterChunk(BotFile& file);
 
-// True when no byte is left to read. Inline, as the reader asks after every wait line and
-// the answer nearly always lies in the chunk.
+// AtEndOfFile, inline: the reader asks after every wait line, and the answer nearly always
+// lies in the chunk.
 inline bool AtEnd(BotFile& file) {
     return file.pos == file.len && AtEndAfterChunk(file);
 }

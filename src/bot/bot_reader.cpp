@@ -1,5 +1,6 @@
 #include "bot/bot_reader.h"
 
+#include "bot/bot_file.h"
 #include "bot/read_pass.h"
 
 namespace mdlBot {
@@ -30,17 +31,13 @@ std::string TrimSpaces(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-std::unique_ptr<BotFile> OpenNamedBotFile(const std::string& fileName) {
-    return OpenBotFile(TrimSpaces(fileName));
-}
-
 void ReadBotStream(BotRecord& bot, BotFile& file, ReadObserver* observer) {
     if (observer) Read<true>(bot, file, observer);
     else Read<false>(bot, file, nullptr);
 }
 
 void ReadBotFile(BotRecord& bot, ReadObserver* observer) {
-    std::unique_ptr<BotFile> file = OpenNamedBotFile(bot.FileName);
+    BotFilePtr file = OpenNamedBotFile(bot.FileName);
     if (!file) {
         if (observer) observer->End({EndReason::CouldNotOpen, {}, std::nullopt});
         return;

@@ -1,7 +1,9 @@
 // The passes without an observer built for speed, for the tools, which may be given bot
 // files of any size. Apart from the small pass of bot_reader.cpp, so that the viewer and the
 // shell extension, which never read with them, carry none of their code.
+#include "bot/bot_file.h"
 #include "bot/bot_reader.h"
+#include "bot/fast_pass.h"
 #include "bot/read_pass.h"
 
 namespace mdlBot {
@@ -43,6 +45,10 @@ void ReadBotStreamWith(LineSearch search, BotRecord& bot, BotFile& file) {
 #endif
     (void)search;
     ReadUnobserved(bot, file);
+}
+
+void ReadBotStreamFast(BotRecord& bot, BotFile& file) {
+    ReadBotStreamWith(BestLineSearch(), bot, file);
 }
 
 }  // namespace mdlBot

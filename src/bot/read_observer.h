@@ -29,7 +29,7 @@ struct LineSeen {
     std::string_view text;
     bool cut = false;
     // The line an editor shows its beginning on, where a line feed alone ends a line too;
-    // number itself unless the file counts line feeds (BotFile::countLineFeeds).
+    // number itself unless the file counts line feeds (CountLineFeeds).
     long long editorLine = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "open_reason.h"
 #include "standard_input.h"
@@ -10,9 +9,8 @@
 namespace botinfo {
 
 std::vector<check::Finding> CheckBotFile(const std::string& path) {
-    std::unique_ptr<mdlBot::BotFile> file;
-    if (path == "-") file = std::make_unique<mdlBot::BotFile>(StandardInput());
-    else file = mdlBot::OpenNamedBotFile(path);
+    mdlBot::BotFilePtr file = path == "-" ? mdlBot::BotFileOver(StandardInput())
+                                          : mdlBot::OpenNamedBotFile(path);
     if (!file) return {{0, check::Severity::Error, "cannot open the file: " + WhyNotOpen(path)}};
     std::vector<check::Finding> findings = check::CheckBotStream(*file);
     // What a part of the file gives says nothing of the file.

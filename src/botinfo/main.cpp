@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "check_file.h"
 #include "exit_status.h"
@@ -31,12 +30,9 @@ std::string Shown(const std::string& path) { return path == "-" ? "standard inpu
 // after a message, when it cannot be.
 std::unique_ptr<mdlBot::ByteSource> OpenBot(const std::string& path) {
     if (path == "-") return StandardInput();
-    std::unique_ptr<mdlBot::BotFile> opened = mdlBot::OpenNamedBotFile(path);
-    if (!opened) {
-        Say("cannot open '" + path + "': " + WhyNotOpen(path));
-        return nullptr;
-    }
-    return std::move(opened->source);
+    std::unique_ptr<mdlBot::ByteSource> opened = mdlBot::OpenNamedSource(path);
+    if (!opened) Say("cannot open '" + path + "': " + WhyNotOpen(path));
+    return opened;
 }
 
 // Reads bot files one after another on the same buffers, as the viewer reads one.
@@ -54,7 +50,7 @@ public:
         if (!source) return false;
         mdlBot::RestartBotFile(*file_, std::move(source));
         // botinfo may be given a file of any size: the pass built for speed.
-        mdlBot::ReadBotStreamWith(mdlBot::BestLineSearch(), bot, *file_);
+        mdlBot::ReadBotStreamFast(bot, *file_);
         const int error = mdlBot::ReadError(*file_);
         mdlBot::RestartBotFile(*file_, std::make_unique<mdlBot::TextSource>(std::string_view{}));
         if (error == 0) return true;
@@ -65,7 +61,7 @@ public:
     }
 
 private:
-    std::unique_ptr<mdlBot::BotFile> file_;
+    mdlBot::BotFilePtr file_;
 };
 
 // Each FILE, then each name of the list, in turn; false when the list could not be read.

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "bot/bot_file.h"
+#include "bot/byte_source.h"
 
 namespace botinfo {
 

@@ -61,7 +61,7 @@ constexpr OptionRule kOptions[] = {
      .help = "instead of printing, write the picture Explorer shows for the bot file to the PNG file "
              "OUT: N x N pixels"},
     {.name = "--size", .argument = Argument::Number, .argumentName = "N",
-     .goesWith = Bit(Mode::RenderThumbnail), .lowest = 1, .highest = mdlThumbnail::kMaxThumbnailSize,
+     .goesWith = Bit(Mode::RenderThumbnail), .lowest = 1, .highest = preview::kMaxThumbnailSize,
      .otherwise = 256, .help = "the picture's edge"},
     {.name = "--write", .argument = Argument::File, .argumentName = "OUT", .mode = Mode::Write,
      .help = "write the bot file the settings describe to OUT; the viewer reads exactly those "

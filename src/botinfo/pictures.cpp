@@ -21,8 +21,7 @@ bool NamePngFits(int dpi, int scale) {
 std::optional<std::string> PicturePng(const mdlBot::BotRecord& bot, const PictureOf& picture,
                                       std::string& error) {
     mdlPaint::BmpError why{};
-    const std::optional<mdlPaint::IndexedImage> sheet =
-        mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp(), &why);
+    const mdlPaint::IndexedImage* sheet = mdlPaint::BuiltInGlyphSheet(&why);
     if (!sheet) {
         error = std::string("the built-in glyph sheet: ") + mdlPaint::Describe(why);
         return std::nullopt;
@@ -30,7 +29,7 @@ std::optional<std::string> PicturePng(const mdlBot::BotRecord& bot, const Pictur
     mdlSwitches::BuildGlyphTable();
     std::optional<mdlPaint::RgbImage> image;
     if (picture.thumbnail) {
-        image = mdlThumbnail::RenderThumbnail(bot, *sheet, picture.size);
+        image = preview::RenderThumbnail(bot, *sheet, picture.size);
     } else {
         const frmMain::PixelRect box = frmMain::NameStripAt(picture.dpi);
         image = mdlPaint::RenderName(bot.NameCodes, 1, *sheet, box.width, box.height);

@@ -63,7 +63,7 @@ std::string Captions() {
     std::string out;
     for (int c = 0; c < mdlBot::kRandomColor; ++c) {
         if (c) out += ", ";
-        out += mdlBot::kColorTable[c].caption;
+        out += preview::kColorTable[c].caption;
     }
     return out;
 }
@@ -172,7 +172,7 @@ std::optional<std::int16_t> ColourOf(std::string_view value) {
     if (std::optional<long> n = WholeNumber(value, 0, mdlBot::kNoColor))
         return static_cast<std::int16_t>(*n);
     for (std::int16_t c = 0; c <= mdlBot::kNoColor; ++c)
-        if (lower == check::Lowered(mdlBot::kColorTable[c].caption)) return c;
+        if (lower == check::Lowered(preview::kColorTable[c].caption)) return c;
     return std::nullopt;
 }
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "bot/bot_file.h"
+#include "bot/byte_source.h"
 
 namespace botinfo {
 

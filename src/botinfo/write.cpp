@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "bot/bot_writer.h"
 #include "exit_status.h"
@@ -148,17 +147,16 @@ Loaded LoadFrom(const std::string& path, FromKind kind, mdlBot::BotRecord& bot) 
     } else {
         // Opened by the reader's own rules (spaces around the path trimmed, only a plain
         // file), and read from the source it opened.
-        std::unique_ptr<mdlBot::BotFile> opened = mdlBot::OpenNamedBotFile(path);
-        if (!opened) return {kExitUnreadable, "cannot open " + name + ": " + WhyNotOpen(path)};
-        source = std::move(opened->source);
+        source = mdlBot::OpenNamedSource(path);
+        if (!source) return {kExitUnreadable, "cannot open " + name + ": " + WhyNotOpen(path)};
     }
     auto ahead = std::make_unique<ReadAhead>(std::move(source));
     const bool json = kind == FromKind::Json || (kind == FromKind::Either && ahead->IsJson());
     if (ahead->Error()) return {kExitUnreadable, "cannot read " + name + ": " + ReasonText(ahead->Error())};
     if (!json) {
-        mdlBot::BotFile file(std::move(ahead));
-        mdlBot::ReadBotStreamWith(mdlBot::BestLineSearch(), bot, file);
-        if (const int error = mdlBot::ReadError(file))
+        mdlBot::BotFilePtr file = mdlBot::BotFileOver(std::move(ahead));
+        mdlBot::ReadBotStreamFast(bot, *file);
+        if (const int error = mdlBot::ReadError(*file))
             return {kExitUnreadable, "cannot read " + name + ": " + ReasonText(error)};
         return {};
     }

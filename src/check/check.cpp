@@ -4,7 +4,6 @@
 #include <climits>
 #include <optional>
 
-#include "bot/bot_file.h"
 #include "bot/bot_format.h"
 #include "bot/bot_reader.h"
 #include "bot/keyword_table.h"
@@ -573,15 +572,15 @@ struct WaitLineCounter : mdlBot::ReadObserver {
 
 std::vector<Finding> CheckBotStream(mdlBot::BotFile& file) {
     mdlSwitches::BuildGlyphTable();
-    file.countLineFeeds = true;
-    mdlBot::AtEnd(file);  // reads ahead, so that the file's first bytes are at hand
+    mdlBot::CountLineFeeds(file);
+    mdlBot::AtEndOfFile(file);  // reads ahead, so that the file's first bytes are at hand
     Checker checker(SavedAs(mdlBot::Ahead(file)));
     mdlBot::BotRecord bot;
     mdlBot::ReadBotStream(bot, file, &checker);
     // The reader stops at the first "wait;addbot"; the same reader tells what it left.
     if (checker.EndedAtAddBot()) {
         WaitLineCounter rest;
-        while (!mdlBot::AtEnd(file)) {
+        while (!mdlBot::AtEndOfFile(file)) {
             mdlBot::BotRecord ignored;
             mdlBot::ReadBotStream(ignored, file, &rest);
         }

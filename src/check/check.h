@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bot/bot_file.h"
+#include "bot/bot_reader.h"
 
 namespace check {
 

@@ -155,7 +155,7 @@ std::string NoColourText(std::int16_t value) {
     return "the colour " + std::to_string(value) + " is none of 0 to " +
            std::to_string(mdlBot::kRandomColor) +
            ": it is stored as it stands, and the viewer shows \"" +
-           std::string(mdlBot::kColorTable[mdlBot::kNoColor].caption) + "\" for it";
+           std::string(preview::kColorTable[mdlBot::kNoColor].caption) + "\" for it";
 }
 
 std::string NothingReadText(Setting s) {

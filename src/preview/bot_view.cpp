@@ -41,7 +41,7 @@ constexpr NumberField kNumberFields[] = {
 // Every text fits a row: the captions of both tables, "n/a", the QW skin and a number.
 constexpr std::size_t LongestCaption() {
     std::size_t longest = kNotSet.size();
-    for (const mdlBot::ColorRow& row : mdlBot::kColorTable)
+    for (const ColorRow& row : kColorTable)
         longest = std::max(longest, row.caption.size());
     for (const frmMain::ControlLayout& c : frmMain::kControlLayout)
         longest = std::max(longest, c.caption.size());
@@ -84,7 +84,7 @@ ControlView Loaded(const frmMain::ControlLayout& c) {
         row.fore = SystemColor(kSystemButtonText);
         break;
     case ControlKind::ColorLabel:
-        row.back = mdlBot::kColorTable[mdlBot::kNoColor].color;
+        row.back = kColorTable[mdlBot::kNoColor].color;
         row.fore = kBlack;
         row.weight = Weight::Bold;
         break;
@@ -160,7 +160,7 @@ BotView ViewOf(const BotRecord& bot) {
 
 bool ShowColorOn(ControlView& row, mdlBot::ColorIndex c) {
     row.value = c;
-    const std::optional<mdlBot::ColorRow> color = mdlBot::ColorFor(c);
+    const std::optional<ColorRow> color = ColorFor(c);
     if (!color) return false;
     row.text = color->caption;
     row.back = color->color;

@@ -4,7 +4,9 @@
 // text, the colours and the font weight that control shows. Which control shows which
 // setting, the colour rules and "n/a" are here and nowhere else.
 //
-// Portable and free of allocation: a view is an array of rows, and a row holds its text.
+// Portable, and light on memory: a view is an array of rows, and a row holds its text. The
+// QW skin passes through a string of at most 9 bytes on its way, short enough for the
+// string's own buffer; only the UTF-8 texts for a reader come as strings of their own.
 #pragma once
 
 #include <array>

@@ -8,37 +8,37 @@
 #include "bot/bot_info.h"
 #include "preview/color.h"
 
-namespace mdlBot {
+namespace preview {
 
 struct ColorRow {
     std::string_view caption;
-    preview::Color color;
+    Color color;
 };
 
 // Rows 0..13 the game's colours, 14 random, 15 not given (the look a colour label loads with).
 constexpr ColorRow kColorTable[16] = {
-    {"WHITE", preview::RgbColor(255, 255, 255)},
-    {"BROWN", preview::RgbColor(128, 64, 0)},
-    {"LIGHT BLUE", preview::RgbColor(128, 255, 255)},
-    {"GREEN", preview::RgbColor(0, 255, 0)},
-    {"RED", preview::RgbColor(255, 0, 0)},
-    {"GOLD", preview::RgbColor(255, 192, 128)},
-    {"ORANGE", preview::RgbColor(255, 128, 0)},
-    {"LIGHT BROWN", preview::RgbColor(192, 64, 0)},
-    {"PURPLE", preview::RgbColor(128, 0, 128)},
-    {"LIGHT PURPLE", preview::RgbColor(255, 0, 255)},
-    {"LIGHT GREY", preview::RgbColor(224, 224, 224)},
-    {"AQUA", preview::RgbColor(0, 192, 192)},
-    {"BRIGHT YELLOW", preview::RgbColor(255, 255, 0)},
-    {"BRIGHT BLUE", preview::RgbColor(0, 0, 255)},
-    {"? RANDOM ?", preview::RgbColor(64, 64, 64)},
-    {"Not Used", preview::SystemColor(preview::kSystemInactiveBorder)},
+    {"WHITE", RgbColor(255, 255, 255)},
+    {"BROWN", RgbColor(128, 64, 0)},
+    {"LIGHT BLUE", RgbColor(128, 255, 255)},
+    {"GREEN", RgbColor(0, 255, 0)},
+    {"RED", RgbColor(255, 0, 0)},
+    {"GOLD", RgbColor(255, 192, 128)},
+    {"ORANGE", RgbColor(255, 128, 0)},
+    {"LIGHT BROWN", RgbColor(192, 64, 0)},
+    {"PURPLE", RgbColor(128, 0, 128)},
+    {"LIGHT PURPLE", RgbColor(255, 0, 255)},
+    {"LIGHT GREY", RgbColor(224, 224, 224)},
+    {"AQUA", RgbColor(0, 192, 192)},
+    {"BRIGHT YELLOW", RgbColor(255, 255, 0)},
+    {"BRIGHT BLUE", RgbColor(0, 0, 255)},
+    {"? RANDOM ?", RgbColor(64, 64, 64)},
+    {"Not Used", SystemColor(kSystemInactiveBorder)},
 };
 
 // The row for c, or none for a value outside 0..15 (which leaves a colour label as it is).
-constexpr std::optional<ColorRow> ColorFor(ColorIndex c) {
+constexpr std::optional<ColorRow> ColorFor(mdlBot::ColorIndex c) {
     if (c < 0 || c > 15) return std::nullopt;
     return kColorTable[c];
 }
 
-}  // namespace mdlBot
+}  // namespace preview

@@ -60,7 +60,7 @@ struct ControlLayout {
 };
 
 // What a colour label shows when it is made: the colour table's row for no colour.
-inline constexpr std::string_view kNotUsed = mdlBot::kColorTable[mdlBot::kNoColor].caption;
+inline constexpr std::string_view kNotUsed = preview::kColorTable[mdlBot::kNoColor].caption;
 
 // Every control, in tab order, which is also the order of creation. picName lies inside
 // Picture1; picGrid, hidden, reaches past the client area.

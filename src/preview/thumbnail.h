@@ -19,7 +19,7 @@
 #include "glyphs/glyph_sheet.h"
 #include "glyphs/name_render.h"
 
-namespace mdlThumbnail {
+namespace preview {
 
 // The largest thumbnail Windows asks for (its thumbnail cache's biggest size).
 constexpr int kMaxThumbnailSize = 2560;
@@ -32,4 +32,10 @@ constexpr mdlPaint::Rgb kUnsetFrame{128, 128, 128};
 std::optional<mdlPaint::RgbImage> RenderThumbnail(const mdlBot::BotRecord& bot,
                                                   const mdlPaint::IndexedImage& sheet, int size);
 
-}  // namespace mdlThumbnail
+// The same picture drawn into image, whatever it held, in its own memory where that is large
+// enough: for a caller that draws one thumbnail after another. False, with image as it was,
+// for a size out of range.
+bool DrawThumbnail(mdlPaint::RgbImage& image, const mdlBot::BotRecord& bot,
+                   const mdlPaint::IndexedImage& sheet, int size);
+
+}  // namespace preview

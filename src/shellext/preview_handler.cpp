@@ -7,7 +7,7 @@
 #include <new>
 #include <optional>
 
-#include "shellext/module.h"
+#include "shellext/com_base.h"
 #include "shellext/preview_pane.h"
 #include "shellext/stream_source.h"
 
@@ -15,33 +15,12 @@ namespace shellext {
 namespace {
 
 class PreviewHandler final
-    : public ComObject<PreviewHandler, IInitializeWithStream, IPreviewHandler, IObjectWithSite,
+    : public ComObject<PreviewHandler, IPreviewHandler, IInitializeWithStream, IObjectWithSite,
                        IOleWindow, IPreviewHandlerVisuals> {
 public:
     ~PreviewHandler() {
         DestroyPane();
         SetSite(nullptr);
-    }
-
-    // IUnknown
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == __uuidof(IUnknown) || riid == __uuidof(IPreviewHandler))
-            *ppv = static_cast<IPreviewHandler*>(this);
-        else if (riid == __uuidof(IInitializeWithStream))
-            *ppv = static_cast<IInitializeWithStream*>(this);
-        else if (riid == __uuidof(IObjectWithSite))
-            *ppv = static_cast<IObjectWithSite*>(this);
-        else if (riid == __uuidof(IOleWindow))
-            *ppv = static_cast<IOleWindow*>(this);
-        else if (riid == __uuidof(IPreviewHandlerVisuals))
-            *ppv = static_cast<IPreviewHandlerVisuals*>(this);
-        else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
     }
 
     // IInitializeWithStream

@@ -11,12 +11,14 @@
 #include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/name_render.h"
 #include "preview/bot_view.h"
-#include "shellext/module.h"
+#include "shellext/com_base.h"
 #include "shellext/pane_layout.h"
-#include "window/control_ids.h"
-#include "window/dib_section.h"
-#include "window/dpi.h"
-#include "window/show_color.h"
+#include "win32/color.h"
+#include "win32/dib_section.h"
+#include "win32/dpi.h"
+#include "win32/font.h"
+#include "win32/text.h"
+#include "win32/window_state.h"
 
 namespace shellext {
 namespace {
@@ -29,34 +31,13 @@ struct Pane {
     PaneColors colors{};
     int dpi = 0;  // what layout and fonts were made for
     PaneLayout layout;
-    HFONT font = nullptr;
-    HFONT boldFont = nullptr;
+    win32::Font font;
+    win32::Font boldFont;
     std::vector<std::uint8_t> strip;  // the name strip, 32-bit top-down, at the layout's size
     int stripWidth = 0, stripHeight = 0;
 };
 
-Pane* PaneOf(HWND pane) { return reinterpret_cast<Pane*>(GetWindowLongPtrW(pane, GWLP_USERDATA)); }
-
-std::wstring Wide(std::string_view ansi) {
-    if (ansi.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
-    std::wstring wide(std::size_t(std::max(n, 0)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), wide.data(), n);
-    return wide;
-}
-
-// The window's font, at the layout's size.
-HFONT MakeFont(int pixels, int weight) {
-    return CreateFontW(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, Wide(frmMain::kFontFace).c_str());
-}
-
-void DeleteFonts(Pane& p) {
-    if (p.font) DeleteObject(p.font);
-    if (p.boldFont) DeleteObject(p.boldFont);
-    p.font = p.boldFont = nullptr;
-}
+Pane* PaneOf(HWND pane) { return win32::StateOf<Pane>(pane); }
 
 const PanePart* PartOf(const Pane& p, frmMain::ControlKind kind) {
     for (const PanePart& part : p.layout.parts)
@@ -69,7 +50,7 @@ void RenderStrip(Pane& p) {
     p.strip.clear();
     p.stripWidth = p.stripHeight = 0;
     const PanePart* part = PartOf(p, frmMain::ControlKind::Strip);
-    std::optional<mdlPaint::IndexedImage> sheet = mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
+    const mdlPaint::IndexedImage* sheet = mdlPaint::BuiltInGlyphSheet();
     if (!part || !sheet) return;
     std::optional<mdlPaint::RgbImage> strip = mdlPaint::RenderName(
         p.bot.NameCodes, 1, *sheet, part->box.width, part->box.height);
@@ -83,13 +64,13 @@ void RenderStrip(Pane& p) {
 // Layout, fonts and strip for the DPI the pane is shown at now, which changes when the
 // pane moves to a monitor of another DPI.
 void FitToDpi(HWND hwnd, Pane& p) {
-    const int dpi = toolkit::WindowDpi(hwnd);
+    const int dpi = win32::WindowDpi(hwnd);
     if (dpi == p.dpi && p.font) return;
     p.dpi = dpi;
     p.layout = PaneLayoutAt(dpi);
-    DeleteFonts(p);
-    p.font = MakeFont(p.layout.fontPixels, FW_NORMAL);
-    p.boldFont = MakeFont(p.layout.fontPixels, FW_BOLD);
+    // The window's font, at the layout's size.
+    p.font = win32::MakeFont(frmMain::kFontFace, p.layout.fontPixels, FW_NORMAL);
+    p.boldFont = win32::MakeFont(frmMain::kFontFace, p.layout.fontPixels, FW_BOLD);
     RenderStrip(p);
 }
 
@@ -138,17 +119,18 @@ void PaintPart(HDC dc, const Pane& p, const PanePart& part, POINT origin) {
     if (!row) return;
     if (part.kind == frmMain::ControlKind::Strip) {
         if (p.strip.empty()) return;
-        const BITMAPINFO info = toolkit::TopDownInfo(p.stripWidth, p.stripHeight);
+        const BITMAPINFO info = win32::TopDownInfo(p.stripWidth, p.stripHeight);
         SetDIBitsToDevice(dc, r.left, r.top, DWORD(p.stripWidth), DWORD(p.stripHeight), 0, 0, 0,
                           UINT(p.stripHeight), p.strip.data(), &info, DIB_RGB_COLORS);
         return;
     }
     DrawBorder(dc, r, part.kind);
     if (row->back.kind != preview::ColorKind::Surface)
-        Fill(dc, r, mdlBot::ResolveColor(row->back, p.colors.background));
+        Fill(dc, r, win32::ResolveColor(row->back, p.colors.background));
     if (row->text.empty()) return;
-    Text(dc, r, Wide(row->text.view()), row->weight == preview::Weight::Bold ? p.boldFont : p.font,
-         mdlBot::ResolveColor(row->fore, p.colors.text), TextFormat(part.kind));
+    const win32::Font& font = row->weight == preview::Weight::Bold ? p.boldFont : p.font;
+    Text(dc, r, win32::WideFromAnsi(row->text.view()), font.get(),
+         win32::ResolveColor(row->fore, p.colors.text), TextFormat(part.kind));
 }
 
 POINT OriginIn(const Pane& p, SIZE client) {
@@ -180,18 +162,8 @@ void Draw(HWND hwnd, HDC dc, SIZE client) {
 // ----- Message handlers -----
 
 // The window takes over the state CreatePane made for it.
-LRESULT OnNcCreate(HWND hwnd, const CREATESTRUCTW& cs) {
-    auto* state = static_cast<std::unique_ptr<Pane>*>(cs.lpCreateParams);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state->release()));
-    return DefWindowProcW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs));
-}
-
-void OnNcDestroy(HWND hwnd) {
-    Pane* p = PaneOf(hwnd);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    if (!p) return;
-    DeleteFonts(*p);
-    delete p;
+std::unique_ptr<Pane> TakePane(HWND, const CREATESTRUCTW& cs) {
+    return std::move(*static_cast<std::unique_ptr<Pane>*>(cs.lpCreateParams));
 }
 
 // Drawn off the screen first, so that the pane does not flicker while it is resized.
@@ -214,10 +186,8 @@ void OnPaint(HWND hwnd) {
     EndPaint(hwnd, &ps);
 }
 
-LRESULT CALLBACK PaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT PaneProc(HWND hwnd, Pane&, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_NCCREATE: return OnNcCreate(hwnd, *reinterpret_cast<CREATESTRUCTW*>(lp));
-    case WM_NCDESTROY: OnNcDestroy(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: OnPaint(hwnd); return 0;
     case WM_PRINTCLIENT: Draw(hwnd, reinterpret_cast<HDC>(wp), ClientSize(hwnd)); return 0;
@@ -230,7 +200,7 @@ bool RegisterPaneClass() {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = PaneProc;
+    wc.lpfnWndProc = win32::WindowProcedure<Pane, TakePane, PaneProc>;
     wc.hInstance = ModuleInstance();
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;

@@ -44,8 +44,7 @@ void ReadBotFromStream(IStream* stream, mdlBot::BotRecord& bot) {
     // A stream that cannot seek is read from where it stands.
     LARGE_INTEGER start{};
     stream->Seek(start, STREAM_SEEK_SET, nullptr);
-    mdlBot::BotFile file(std::make_unique<StreamSource>(stream));
-    mdlBot::ReadBotStream(bot, file);
+    mdlBot::ReadBotStream(bot, *mdlBot::BotFileOver(std::make_unique<StreamSource>(stream)));
 }
 
 }  // namespace shellext

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bot/bot_file.h"
+#include "bot/byte_source.h"
 #include "bot/bot_info.h"
 
 namespace shellext {

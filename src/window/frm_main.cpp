@@ -1,6 +1,8 @@
 #include "window/frm_main.h"
 
 #include <array>
+#include <memory>
+#include <new>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -9,9 +11,14 @@
 #include "glyphs/glyph_sheet_bytes.h"
 #include "preview/bot_view.h"
 #include "preview/layout.h"
-#include "window/dpi.h"
+#include "win32/color.h"
+#include "win32/dpi.h"
+#include "win32/font.h"
+#include "win32/picture_box.h"
+#include "win32/text.h"
+#include "win32/window_state.h"
+#include "window/caption.h"
 #include "window/paint_name.h"
-#include "window/picture_box.h"
 #include "window/resource_ids.h"
 
 namespace frmMain {
@@ -32,8 +39,8 @@ constexpr int kQWSkinMaxLength = 9;
 struct Form {
     LoadHandler onLoad = nullptr;
     int dpi = kDefaultDpi;  // the DPI the window is laid out at
-    HFONT font = nullptr;   // both at that DPI
-    HFONT boldFont = nullptr;
+    win32::Font font;       // both at that DPI
+    win32::Font boldFont;
     std::array<ShownControl, kControlCount> controls{};  // as kControlLayout
     HWND savedFocus = nullptr;  // the control that had the focus when the window was deactivated
     bool active = false;
@@ -41,9 +48,7 @@ struct Form {
     int exitCode = 0;
 };
 
-Form& FormOf(HWND form) {
-    return *reinterpret_cast<Form*>(GetWindowLongPtrW(form, GWLP_USERDATA));
-}
+Form& FormOf(HWND form) { return *win32::StateOf<Form>(form); }
 
 int LayoutIndex(int id) {
     for (std::size_t i = 0; i < kControlCount; ++i)
@@ -51,14 +56,11 @@ int LayoutIndex(int id) {
     return -1;
 }
 
-// The layout's texts are ASCII: each byte is one UTF-16 unit.
-std::wstring Wide(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
+using win32::WideFromAnsi;
 
-// Verdana 8.25 pt at the window's DPI (11 pixels at 96 DPI), ANSI character set.
-HFONT MakeFont(int weight, int dpi) {
-    return CreateFontW(-FontPixels(dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, Wide(kFontFace).c_str());
+// Verdana 8.25 pt at the window's DPI (11 pixels at 96 DPI).
+win32::Font MakeFont(int weight, int dpi) {
+    return win32::MakeFont(kFontFace, FontPixels(dpi), weight);
 }
 
 bool ShowsText(ControlKind kind) {
@@ -67,7 +69,7 @@ bool ShowsText(ControlKind kind) {
 }
 
 HFONT FontOf(const Form& f, preview::Weight weight) {
-    return weight == preview::Weight::Bold ? f.boldFont : f.font;
+    return (weight == preview::Weight::Bold ? f.boldFont : f.font).get();
 }
 
 // Sizes the window so that its client area is exactly `client`, keeping its top-left
@@ -98,7 +100,7 @@ HWND CreateStatic(HWND parent, const ControlLayout& c, const PixelRect& r, DWORD
                   DWORD exStyle, HFONT font) {
     // SS_NOTIFY: a label takes its own clicks, so a click on a colour label does not fall
     // through to the window's surface.
-    HWND label = CreateWindowExW(exStyle, L"STATIC", Wide(c.caption).c_str(),
+    HWND label = CreateWindowExW(exStyle, L"STATIC", WideFromAnsi(c.caption).c_str(),
                                  WS_CHILD | WS_VISIBLE | SS_NOTIFY | style, r.x, r.y, r.width,
                                  r.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}),
                                  nullptr, nullptr);
@@ -108,7 +110,7 @@ HWND CreateStatic(HWND parent, const ControlLayout& c, const PixelRect& r, DWORD
 
 HWND CreateQWSkinBox(HWND parent, const ControlLayout& c, const PixelRect& r, HFONT font) {
     HWND box = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", Wide(c.caption).c_str(),
+        WS_EX_CLIENTEDGE, L"EDIT", WideFromAnsi(c.caption).c_str(),
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_READONLY | ES_AUTOHSCROLL, r.x, r.y,
         r.width, r.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}), nullptr, nullptr);
     if (!box) return nullptr;
@@ -123,7 +125,7 @@ HWND CreateQWSkinBox(HWND parent, const ControlLayout& c, const PixelRect& r, HF
 // picGrid holds the glyph sheet from its creation on, as part of the window's design, and
 // sizes itself to it.
 HWND CreateSheetBox(HWND parent, const ControlLayout& c, const PixelRect& r) {
-    HWND box = toolkit::CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height, 0, 0);
+    HWND box = win32::CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height, 0, 0);
     if (box) mdlPaint::SetPictureFromBmp(box, mdlPaint::GlyphSheetBmp());
     return box;
 }
@@ -131,7 +133,7 @@ HWND CreateSheetBox(HWND parent, const ControlLayout& c, const PixelRect& r) {
 // The control of layout row c, at the window's DPI, in the font of its look.
 HWND CreateControl(HWND parent, const ControlLayout& c, const preview::ControlView& look,
                    const Form& f) {
-    using toolkit::CreatePictureBox;
+    using win32::CreatePictureBox;
     const PixelRect r = RectAt(c.twips, f.dpi);
     const HFONT font = FontOf(f, look.weight);
     switch (c.kind) {
@@ -145,7 +147,7 @@ HWND CreateControl(HWND parent, const ControlLayout& c, const preview::ControlVi
                                 WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE);
     case ControlKind::Strip:
         return CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height,
-                                WS_VISIBLE | WS_TABSTOP | toolkit::kPictureNotify, 0);
+                                WS_VISIBLE | WS_TABSTOP | win32::kPictureNotify, 0);
     case ControlKind::Sheet: return CreateSheetBox(parent, c, r);
     }
     return nullptr;
@@ -156,13 +158,9 @@ HWND CreateControl(HWND parent, const ControlLayout& c, const preview::ControlVi
 // BotInfo, which is not read again.
 void LayOut(HWND form, int dpi) {
     Form& f = FormOf(form);
-    HFONT font = MakeFont(FW_NORMAL, dpi);
-    HFONT boldFont = MakeFont(FW_BOLD, dpi);
-    if (!font || !boldFont) {
-        if (font) DeleteObject(font);
-        if (boldFont) DeleteObject(boldFont);
-        return;  // the window stays as it was
-    }
+    win32::Font font = MakeFont(FW_NORMAL, dpi);
+    win32::Font boldFont = MakeFont(FW_BOLD, dpi);
+    if (!font || !boldFont) return;  // the window stays as it was
     f.dpi = dpi;
     for (std::size_t i = 0; i < kControlCount; ++i) {
         const ControlLayout& c = kControlLayout[i];
@@ -171,14 +169,13 @@ void LayOut(HWND form, int dpi) {
         SetWindowPos(f.controls[i].hwnd, nullptr, r.x, r.y, r.width, r.height,
                      SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
         if (ShowsText(c.kind)) {
-            HFONT its = f.controls[i].view.weight == preview::Weight::Bold ? boldFont : font;
+            HFONT its = (f.controls[i].view.weight == preview::Weight::Bold ? boldFont : font).get();
             SendMessageW(f.controls[i].hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(its), FALSE);
         }
     }
-    DeleteObject(f.font);
-    DeleteObject(f.boldFont);
-    f.font = font;
-    f.boldFont = boldFont;
+    // The controls have the new fonts now: the old ones can go.
+    f.font = std::move(font);
+    f.boldFont = std::move(boldFont);
     FitClient(form, ClientAt(dpi));
     mdlBot::PaintBotName(mdlBot::BotInfo, form);
     RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -225,16 +222,16 @@ LRESULT ColorsFor(HDC dc, COLORREF text, COLORREF back) {
 
 // ----- Message handlers -----
 
-LRESULT OnNcCreate(HWND form, const CREATESTRUCTW& cs) {
-    auto* f = new Form;
-    f->onLoad = reinterpret_cast<LoadHandler>(cs.lpCreateParams);
-    SetWindowLongPtrW(form, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(f));
-    return DefWindowProcW(form, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs));
+// The window's state, with the load step Load hands over.
+std::unique_ptr<Form> MakeForm(HWND, const CREATESTRUCTW& cs) {
+    std::unique_ptr<Form> f(new (std::nothrow) Form);
+    if (f) f->onLoad = reinterpret_cast<LoadHandler>(cs.lpCreateParams);
+    return f;
 }
 
 LRESULT OnCreate(HWND form) {
     Form& f = FormOf(form);
-    f.dpi = toolkit::WindowDpi(form);
+    f.dpi = win32::WindowDpi(form);
     f.font = MakeFont(FW_NORMAL, f.dpi);
     f.boldFont = MakeFont(FW_BOLD, f.dpi);
     const preview::BotView loaded = preview::LoadedView();
@@ -258,14 +255,6 @@ LRESULT OnCreate(HWND form) {
     return 0;
 }
 
-void OnNcDestroy(HWND form) {
-    Form* f = &FormOf(form);
-    DeleteObject(f->font);
-    DeleteObject(f->boldFont);
-    delete f;
-    SetWindowLongPtrW(form, GWLP_USERDATA, 0);
-}
-
 // Moved to a monitor of another DPI: to the place Windows suggests, laid out at the new
 // DPI. The suggested size only scales the old one, so the client area is set exactly.
 void OnDpiChanged(HWND form, int dpi, const RECT& suggested) {
@@ -274,8 +263,11 @@ void OnDpiChanged(HWND form, int dpi, const RECT& suggested) {
     LayOut(form, dpi);
 }
 
+// A label's click and the name strip's come with the same code.
+static_assert(STN_CLICKED == win32::kPictureClicked);
+
 void OnCommand(HWND form, int id, int code) {
-    if (code != STN_CLICKED) return;  // also toolkit::kPictureClicked
+    if (code != STN_CLICKED) return;
     if (id >= kLblBotPreview && id < kLblBotPreview + kLabelCount)
         lblBotPreview_Click(form, static_cast<std::int16_t>(id - kLblBotPreview));
     else if (id == kPicName)
@@ -288,8 +280,8 @@ void OnCommand(HWND form, int id, int code) {
 LRESULT OnCtlColorStatic(HWND form, HDC dc, HWND control) {
     for (const ShownControl& c : FormOf(form).controls) {
         if (c.hwnd != control || c.view.back.kind == preview::ColorKind::Surface) continue;
-        return ColorsFor(dc, mdlBot::ResolveColor(c.view.fore, GetSysColor(COLOR_WINDOWTEXT)),
-                         mdlBot::ResolveColor(c.view.back, GetSysColor(COLOR_BTNFACE)));
+        return ColorsFor(dc, win32::ResolveColor(c.view.fore, GetSysColor(COLOR_WINDOWTEXT)),
+                         win32::ResolveColor(c.view.back, GetSysColor(COLOR_BTNFACE)));
     }
     return DefWindowProcW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(control));
@@ -320,9 +312,8 @@ void OnKillFocus(HWND form, HWND next) {
 
 HDC AsHdc(WPARAM wp) { return reinterpret_cast<HDC>(wp); }
 
-LRESULT CALLBACK FormProc(HWND form, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT FormProc(HWND form, Form&, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_NCCREATE: return OnNcCreate(form, *reinterpret_cast<CREATESTRUCTW*>(lp));
     case WM_CREATE: return OnCreate(form);
     case WM_LBUTTONDOWN: Form_Click(form); return 0;
     case WM_CHAR: Form_KeyPress(form, static_cast<std::int16_t>(wp)); return 0;
@@ -333,7 +324,6 @@ LRESULT CALLBACK FormProc(HWND form, UINT msg, WPARAM wp, LPARAM lp) {
     case kWmDpiChanged: OnDpiChanged(form, HIWORD(wp), *reinterpret_cast<RECT*>(lp)); return 0;
     case WM_CLOSE: Unload(form); return 0;
     case WM_DESTROY: PostQuitMessage(FormOf(form).exitCode); return 0;
-    case WM_NCDESTROY: OnNcDestroy(form); return 0;
     }
     return DefWindowProcW(form, msg, wp, lp);
 }
@@ -341,7 +331,7 @@ LRESULT CALLBACK FormProc(HWND form, UINT msg, WPARAM wp, LPARAM lp) {
 bool RegisterFormClass(HINSTANCE instance) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = FormProc;
+    wc.lpfnWndProc = win32::WindowProcedure<Form, MakeForm, FormProc>;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_KOLVANE));
     // The one 32 x 32 image also serves the title bar, drawn small: no scaled copy is made
@@ -356,9 +346,9 @@ bool RegisterFormClass(HINSTANCE instance) {
 }  // namespace
 
 HWND Load(HINSTANCE instance, LoadHandler onLoad) {
-    if (!RegisterFormClass(instance) || !toolkit::RegisterPictureBox(instance)) return nullptr;
+    if (!RegisterFormClass(instance) || !win32::RegisterPictureBox(instance)) return nullptr;
     // Made at its size for 96 DPI; once it is made and its DPI known, it sizes itself.
-    RECT outer{0, 0, kClientWidth, kClientHeight};
+    RECT outer{0, 0, ClientAt(kDefaultDpi).width, ClientAt(kDefaultDpi).height};
     AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
     HWND form = CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT,
                                 CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,

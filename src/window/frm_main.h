@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "window/control_ids.h"
+#include "preview/layout.h"
 #include "window/show_color.h"
 
 namespace frmMain {

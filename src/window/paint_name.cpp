@@ -5,9 +5,8 @@
 
 #include "glyphs/glyph_sheet.h"
 #include "glyphs/name_render.h"
-#include "window/control_ids.h"
 #include "window/frm_main.h"
-#include "window/picture_box.h"
+#include "win32/picture_box.h"
 
 namespace mdlPaint {
 namespace {
@@ -29,14 +28,14 @@ bool SetPictureFromBmp(HWND box, std::span<const std::uint8_t> bmp) {
     // screen's is made, and no device context, to be copied from.
     std::optional<IndexedImage> picture = DecodeBmp(bmp);
     if (!picture) return false;
-    toolkit::PictureSetImage(box, *picture);
+    win32::PictureSetImage(box, *picture);
     return true;
 }
 
 void StretchCopy(HWND destination, int dx, int dy, int dw, int dh, HWND source, int sx, int sy,
                  int sw, int sh) {
-    HDC to = toolkit::PictureDC(destination);
-    HDC from = toolkit::PictureDC(source);
+    HDC to = win32::PictureDC(destination);
+    HDC from = win32::PictureDC(source);
     StretchBlt(to, dx, dy, dw, dh, from, sx, sy, sw, sh, SRCCOPY);
 }
 
@@ -45,11 +44,11 @@ void PaintName(std::span<const std::int16_t> codes, std::int16_t lowerBound, HWN
     // Both sizes are read before anything is drawn.
     const int stripHeight = ControlSize(destination).cy;
     const int sheetWidth = ControlSize(sheet).cx;
-    toolkit::PictureClear(destination);
+    win32::PictureClear(destination);
     for (const CellCopy& c : NameCellCopies(codes, lowerBound, stripHeight, sheetWidth))
         StretchCopy(destination, c.dstX, c.dstY, c.dstWidth, c.dstHeight, sheet, c.srcX, c.srcY,
                     c.srcWidth, c.srcHeight);
-    toolkit::PictureRefresh(destination);
+    win32::PictureRefresh(destination);
 }
 
 }  // namespace mdlPaint

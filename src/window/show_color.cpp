@@ -20,13 +20,4 @@ void ShowColor(ColorLabel& label, const ColorIndex& c) {
     if (preview::ShowColorOn(view, c)) frmMain::ShowView(label, view);
 }
 
-COLORREF ResolveColor(const preview::Color& color, COLORREF surface) {
-    switch (color.kind) {
-    case preview::ColorKind::Rgb: return RGB(color.rgb.r, color.rgb.g, color.rgb.b);
-    case preview::ColorKind::System: return GetSysColor(color.system);
-    case preview::ColorKind::Surface: break;
-    }
-    return surface;
-}
-
 }  // namespace mdlBot

@@ -31,8 +31,4 @@ using ColorLabel = frmMain::ShownControl;
 // it is.
 void ShowColor(ColorLabel& label, const ColorIndex& c);
 
-// The colour to paint: a system colour follows the user's current scheme; no colour of
-// its own is the surface's.
-COLORREF ResolveColor(const preview::Color& color, COLORREF surface);
-
 }  // namespace mdlBot

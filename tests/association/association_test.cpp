@@ -16,7 +16,7 @@
 #include "launch.h"
 #include "association/registry_export.h"
 #include "win_support/viewer_test.h"
-#include "window/control_ids.h"
+
 
 namespace {
 

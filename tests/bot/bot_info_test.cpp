@@ -6,6 +6,12 @@ using mdlBot::BotRecord;
 
 namespace {
 
+// The defaults, field by field in the record's order: no name, no colour (15), skill 100 and
+// skin 0 that the file did not set, no QW skin, no file.
+const BotRecord kCleared{
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 15, 15, 15, 15, 100, 0, 0, 0,
+    {0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, ""};
+
 TEST(ClearBot, SetsTheDefaults) {
     BotRecord bot;
     bot.NameCodes.fill(7);
@@ -15,15 +21,12 @@ TEST(ClearBot, SetsTheDefaults) {
     bot.SkillSet = bot.SkinSet = bot.QWSkinSet = mdlBot::kTrue;
     bot.FileName = "x.bot";
     mdlBot::ClearBot(bot);
-
-    for (std::int16_t c : bot.NameCodes) EXPECT_EQ(c, 0);
-    for (std::int16_t c : bot.QWSkinCodes) EXPECT_EQ(c, 0);
-    for (std::int16_t c : {bot.Shirt, bot.Pants, bot.TeamShirt, bot.TeamPants}) EXPECT_EQ(c, 15);
-    EXPECT_EQ(bot.Skill, 100);
-    EXPECT_EQ(bot.Skin, 0);
-    for (mdlBot::Flag f : {bot.SkillSet, bot.SkinSet, bot.QWSkinSet}) EXPECT_EQ(f, 0);
-    EXPECT_EQ(bot.FileName, "");
+    EXPECT_EQ(bot, kCleared);
     EXPECT_EQ(mdlBot::QWSkinText(bot), "");
+}
+
+TEST(ClearBot, ANewRecordIsAClearedOne) {
+    EXPECT_EQ(BotRecord{}, kCleared);
 }
 
 struct SkinTextCase {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bot/bot_reader.h"
+#include "bot/fast_pass.h"
 #include "bot/reader_cases.h"
 
 using mdlBot::BotRecord;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 
 namespace {

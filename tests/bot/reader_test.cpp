@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "bot/reader_cases.h"
 #include "support/bolt_record.h"
@@ -119,7 +120,7 @@ TEST(ReadLine, ALineIsCutOnlyBeyondTheKeptLength) {
             SCOPED_TRACE(std::to_string(length) + (smallReads ? " in small reads" : " in one chunk"));
             const std::string line = "wait;impulse " + std::string(length - mdlBot::kImpulseText.size(), '0');
             const std::string text = line + "\r\nwait;addbot\r\n";
-            auto file = smallReads ? std::make_unique<mdlBot::BotFile>(std::make_unique<SmallReads>(text))
+            auto file = smallReads ? mdlBot::BotFileOver(std::make_unique<SmallReads>(text))
                                    : mdlBot::BotFileFromText(text);
             ASSERT_TRUE(mdlBot::ReadLine(*file));
             EXPECT_EQ(file->lineCut, length > mdlBot::kMaxKeptLine);
@@ -145,7 +146,7 @@ TEST(ReadLine, CountsEditorLinesWhenAsked) {
     for (bool smallReads : {false, true}) {
         SCOPED_TRACE(smallReads ? "in small reads" : "in one chunk");
         for (bool count : {false, true}) {
-            auto file = smallReads ? std::make_unique<mdlBot::BotFile>(std::make_unique<SmallReads>(text))
+            auto file = smallReads ? mdlBot::BotFileOver(std::make_unique<SmallReads>(text))
                                    : mdlBot::BotFileFromText(text);
             file->countLineFeeds = count;
             for (std::size_t i = 0; i < expected.size(); ++i) {

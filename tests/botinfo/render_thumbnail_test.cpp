@@ -31,7 +31,7 @@ std::string ThumbnailPng(const std::string& path, int size) {
     bot.FileName = path;
     mdlBot::ReadBotFile(bot);
     return *pngfile::EncodePng(
-        *mdlThumbnail::RenderThumbnail(bot, test_support::BuiltInSheet(), size));
+        *preview::RenderThumbnail(bot, test_support::BuiltInSheet(), size));
 }
 
 TEST_F(RenderThumbnail, IsTheShellExtensionsPicture) {

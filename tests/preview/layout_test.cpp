@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/window_at_96.h"
+
 namespace {
 
 using namespace frmMain;
@@ -14,32 +16,14 @@ std::string Show(const PixelRect& r) {
            "x" + std::to_string(r.height);
 }
 
-struct PlaceCase {
-    int id;
-    PixelRect at96;  // the pixels the window has always had
-};
-
-// x, y, width and height at 15 twips to the pixel, for every control.
-const PlaceCase kAt96[] = {
-    {kLblBotPreview + 0, {24, 6, 41, 19}},     {kPicture1, {68, 2, 245, 21}},
-    {kPicName, {0, 0, 240, 16}},               {kLblBotPreview + 1, {16, 24, 49, 19}},
-    {kLblShirtColor, {68, 24, 114, 17}},       {kLblBotPreview + 5, {184, 24, 49, 19}},
-    {kLblBotPreview + 8, {236, 24, 33, 17}},   {kLblBotPreview + 2, {16, 42, 49, 19}},
-    {kLblPantsColor, {68, 42, 114, 17}},       {kLblBotPreview + 6, {184, 42, 49, 19}},
-    {kLblBotPreview + 9, {236, 42, 33, 17}},   {kLblBotPreview + 3, {0, 60, 65, 19}},
-    {kLblTeamShirtColor, {68, 60, 114, 17}},   {kLblBotPreview + 7, {184, 60, 49, 19}},
-    {kTxtQWSkin, {236, 60, 73, 19}},           {kLblBotPreview + 4, {0, 78, 65, 19}},
-    {kLblTeamPantsColor, {68, 78, 114, 17}},   {kPicGrid, {208, 88, 128, 128}},
-};
-
 TEST(Layout, AtNinetySixDpiEveryControlKeepsItsPixels) {
-    ASSERT_EQ(std::size(kAt96), std::size(kControlLayout));
-    for (const PlaceCase& c : kAt96) {
+    ASSERT_EQ(std::size(test_support::kWindowAt96), std::size(kControlLayout));
+    for (const test_support::PlaceAt96& c : test_support::kWindowAt96) {
         std::optional<ControlLayout> row = LayoutOf(c.id);
-        ASSERT_TRUE(row) << c.id;
-        EXPECT_EQ(Show(RectAt(row->twips, 96)), Show(c.at96)) << c.id;
+        ASSERT_TRUE(row) << c.name;
+        EXPECT_EQ(Show(RectAt(row->twips, 96)), Show(c.rect)) << c.name;
     }
-    EXPECT_EQ(Show(ClientAt(96)), "0,0 315x99");
+    EXPECT_EQ(Show(ClientAt(96)), Show(test_support::kClientAt96));
     EXPECT_FALSE(LayoutOf(0));
     EXPECT_FALSE(LayoutOf(kLblBotPreview + kLabelCount));
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "glyphs/glyph_table.h"
 #include "preview/color_table.h"
@@ -16,7 +18,7 @@ using mdlBot::BotRecord;
 using mdlPaint::IndexedImage;
 using mdlPaint::Rgb;
 using mdlPaint::RgbImage;
-using mdlThumbnail::RenderThumbnail;
+using preview::RenderThumbnail;
 
 using test_support::SamePixels;
 
@@ -75,15 +77,36 @@ std::optional<std::pair<int, int>> Find(const RgbImage& image, const RgbImage& n
 TEST_F(Thumbnail, IsSquareAtEverySizeUpToTheLargest) {
     const BotRecord bot = Named("Bolt");
     for (int size : {1, 2, 3, 5, 8, 15, 16, 17, 31, 32, 33, 63, 64, 95, 96, 97, 255, 256, 257,
-                     1024, mdlThumbnail::kMaxThumbnailSize}) {
+                     1024, preview::kMaxThumbnailSize}) {
         std::optional<RgbImage> t = RenderThumbnail(bot, Sheet(), size);
         ASSERT_TRUE(t) << size;
         EXPECT_EQ(t->width, size);
         EXPECT_EQ(t->height, size);
         EXPECT_EQ(t->rgb.size(), std::size_t(size) * size * 3);
     }
-    for (int size : {0, -1, -256, mdlThumbnail::kMaxThumbnailSize + 1, 1 << 30})
+    for (int size : {0, -1, -256, preview::kMaxThumbnailSize + 1, 1 << 30})
         EXPECT_FALSE(RenderThumbnail(bot, Sheet(), size)) << size;
+}
+
+// One picture drawn into after another, of another bot and another size, as the shell
+// extension does: each comes out as a picture of its own would, and a size out of range
+// leaves the last one as it was.
+TEST_F(Thumbnail, DrawnIntoAnEarlierPictureIsThePictureOfItsOwn) {
+    BotRecord wide = Named("WWWWWWWWWWWWWWW");
+    wide.Shirt = 4;
+    wide.TeamPants = mdlBot::kRandomColor;
+    const BotRecord small = Named("Bo");
+    RgbImage image;
+    for (const auto& [bot, size] : std::vector<std::pair<const BotRecord*, int>>{
+             {&wide, 300}, {&small, 96}, {&wide, 97}, {&small, 256}, {&small, 1}}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(preview::DrawThumbnail(image, *bot, Sheet(), size));
+        EXPECT_EQ(image, *RenderThumbnail(*bot, Sheet(), size));
+    }
+    const RgbImage last = image;
+    EXPECT_FALSE(preview::DrawThumbnail(image, wide, Sheet(), 0));
+    EXPECT_FALSE(preview::DrawThumbnail(image, wide, Sheet(), preview::kMaxThumbnailSize + 1));
+    EXPECT_EQ(image, last);
 }
 
 // The name as the strip draws it, at a whole-number scale, centred across: as large as
@@ -167,12 +190,12 @@ enum class Look { Filled, Random, Unset, Other };
 
 Look LookOf(const RgbImage& t, Box b, int frame, Rgb expected) {
     if (AllOf(t, b, expected)) return Look::Filled;
-    const Rgb grey = mdlBot::kColorTable[mdlBot::kRandomColor].color.rgb;
+    const Rgb grey = preview::kColorTable[mdlBot::kRandomColor].color.rgb;
     const Box inside{b.x + frame, b.y + frame, b.width - 2 * frame, b.height - 2 * frame};
-    if (AllOf(t, {b.x, b.y, b.width, frame}, mdlThumbnail::kUnsetFrame) &&
-        AllOf(t, {b.x, b.y + b.height - frame, b.width, frame}, mdlThumbnail::kUnsetFrame) &&
-        AllOf(t, {b.x, b.y, frame, b.height}, mdlThumbnail::kUnsetFrame) &&
-        AllOf(t, {b.x + b.width - frame, b.y, frame, b.height}, mdlThumbnail::kUnsetFrame) &&
+    if (AllOf(t, {b.x, b.y, b.width, frame}, preview::kUnsetFrame) &&
+        AllOf(t, {b.x, b.y + b.height - frame, b.width, frame}, preview::kUnsetFrame) &&
+        AllOf(t, {b.x, b.y, frame, b.height}, preview::kUnsetFrame) &&
+        AllOf(t, {b.x + b.width - frame, b.y, frame, b.height}, preview::kUnsetFrame) &&
         AllOf(t, inside, Rgb{}))
         return Look::Unset;
     // The random swatch: the table's grey, with the white "?" glyph in its middle.
@@ -208,9 +231,9 @@ TEST_F(Thumbnail, SwatchesShowTheTableColoursRandomAndUnset) {
                 for (int i = 0; i < 4; ++i) *fields[i] = i == place ? r.c : mdlBot::ColorIndex(3);
                 const RgbImage t = *RenderThumbnail(bot, Sheet(), l.size);
                 const Box boxes[4] = {l.shirt, l.pants, l.teamShirt, l.teamPants};
-                const Rgb green = mdlBot::kColorTable[3].color.rgb;
+                const Rgb green = preview::kColorTable[3].color.rgb;
                 const Rgb expected =
-                    r.c >= 0 && r.c < 14 ? mdlBot::kColorTable[r.c].color.rgb
+                    r.c >= 0 && r.c < 14 ? preview::kColorTable[r.c].color.rgb
                                          : Rgb{1, 2, 3};
                 EXPECT_EQ(LookOf(t, boxes[place], l.frame, expected), r.look)
                     << "size " << l.size << ", colour " << r.c << ", place " << place;
@@ -226,7 +249,7 @@ TEST_F(Thumbnail, SwatchesShowTheTableColoursRandomAndUnset) {
 // block of the layout's scale, its black left out.
 TEST_F(Thumbnail, TheRandomSwatchHoldsTheQuestionMarkAtItsScale) {
     constexpr int kCell = 8, kQuestionMark = '?';
-    const Rgb grey = mdlBot::kColorTable[mdlBot::kRandomColor].color.rgb;
+    const Rgb grey = preview::kColorTable[mdlBot::kRandomColor].color.rgb;
     for (const Layout& l : kLayouts) {
         BotRecord bot;
         bot.TeamPants = mdlBot::kRandomColor;

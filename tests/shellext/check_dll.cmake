@@ -1,4 +1,4 @@
-# cmake -DDLL=kolvane-shell.dll -DOBJDUMP=x86_64-w64-mingw32-objdump -P check_dll.cmake
+# cmake -DPE_FILE=kolvane-shell.dll -DOBJDUMP=x86_64-w64-mingw32-objdump -P check_dll.cmake
 # The shell extension runs inside Explorer: one file that imports only DLLs of Windows
 # itself, exports exactly what COM and regsvr32 call, carries no symbols and stays small.
 include(${CMAKE_CURRENT_LIST_DIR}/../win_support/pe_file.cmake)
@@ -7,7 +7,7 @@ set(allowed KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll msvcrt.dll)
 set(exports DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer)
 set(limit 196608)  # 192 KiB
 
-pe_headers(${DLL})
+pe_headers(${PE_FILE})
 pe_check_imports(kolvane-shell.dll "${headers}" "${allowed}" "")
 
 # The export table's names, in order. Square brackets would split CMake's lists oddly, so
@@ -21,5 +21,5 @@ if(NOT names STREQUAL exports)
   message(SEND_ERROR "kolvane-shell.dll exports '${names}', not '${exports}'")
 endif()
 
-pe_check_stripped(${DLL} kolvane-shell.dll)
-pe_check_size(${DLL} kolvane-shell.dll ${limit})
+pe_check_stripped(${PE_FILE} kolvane-shell.dll)
+pe_check_size(${PE_FILE} kolvane-shell.dll ${limit})

@@ -19,9 +19,9 @@
 #include "pane_host.h"
 #include "registered.h"
 #include "shellext/class_ids.h"
-#include "window/control_ids.h"
+#include "preview/layout.h"
 #include "win_support/run_at_dpi.h"
-#include "window/dpi.h"
+#include "win32/dpi.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(PaneAtDpi, IsTheWindowAtThatDpi) {
         winlaunch::PumpMessages(200);
         HWND pane = FindWindowExW(host, nullptr, L"kolvane.PreviewPane", nullptr);
         ASSERT_TRUE(pane);
-        EXPECT_EQ(toolkit::WindowDpi(pane), dpiAsked);
+        EXPECT_EQ(win32::WindowDpi(pane), dpiAsked);
 
         const mdlPaint::RgbImage shot = Capture(pane);
         const POINT origin = Origin(rect, dpiAsked);

@@ -7,6 +7,7 @@
 #include "bot/bot_reader.h"
 #include "glyphs/glyph_table.h"
 #include "preview/color_table.h"
+#include "win32/color.h"
 #include "support/built_in_sheet.h"
 #include "support/same_pixels.h"
 #include "win_support/bitmap_pixels.h"
@@ -128,9 +129,7 @@ void ExpectSwatch(const RgbImage& pane, POINT origin, int id, COLORREF color, in
 }
 
 COLORREF TableColor(mdlBot::ColorIndex c) {
-    const preview::Color color = mdlBot::kColorTable[c].color;
-    return color.kind == preview::ColorKind::System ? GetSysColor(color.system)
-                                                    : RGB(color.rgb.r, color.rgb.g, color.rgb.b);
+    return win32::ResolveColor(preview::kColorTable[c].color, CLR_INVALID);
 }
 
 }  // namespace explorer

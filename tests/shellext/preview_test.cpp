@@ -18,7 +18,7 @@
 #include "registered.h"
 #include "shellext/class_ids.h"
 #include "shellext/pane_layout.h"
-#include "window/control_ids.h"
+#include "preview/layout.h"
 
 namespace {
 

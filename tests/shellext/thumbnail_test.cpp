@@ -34,14 +34,13 @@ constexpr UINT kSizes[] = {32, 96, 256};
 mdlBot::BotRecord RecordOf(const std::string& bytes) {
     mdlBot::BotRecord bot;
     const std::string_view read = std::string_view(bytes).substr(0, kMaxStreamBytes);
-    std::unique_ptr<mdlBot::BotFile> file = mdlBot::BotFileFromText(read);
-    mdlBot::ReadBotStream(bot, *file);
+    mdlBot::ReadBotStream(bot, *mdlBot::BotFileFromText(read));
     return bot;
 }
 
 RgbImage Portable(const mdlBot::BotRecord& bot, int size) {
     mdlSwitches::BuildGlyphTable();
-    return *mdlThumbnail::RenderThumbnail(bot, test_support::BuiltInSheet(), size);
+    return *preview::RenderThumbnail(bot, test_support::BuiltInSheet(), size);
 }
 
 // The bitmap's pixels, read as a 32-bit DIB section with its top row first: only a top-down
@@ -260,15 +259,15 @@ TEST_F(ThumbnailProvider, CallsOutOfOrderOrOutOfRange) {
     FakeStream stream("", 1, StreamEnd::False);
     ASSERT_EQ(init->Initialize(&stream, STGM_READ), S_OK);
     EXPECT_EQ(init->Initialize(&stream, STGM_READ), HRESULT_FROM_WIN32(ERROR_ALREADY_INITIALIZED));
-    for (UINT size : {0u, UINT(mdlThumbnail::kMaxThumbnailSize) + 1, 0xFFFFFFFFu}) {
+    for (UINT size : {0u, UINT(preview::kMaxThumbnailSize) + 1, 0xFFFFFFFFu}) {
         bitmap = reinterpret_cast<HBITMAP>(1);
         EXPECT_EQ(provider->GetThumbnail(size, &bitmap, &alpha), E_INVALIDARG) << size;
         EXPECT_EQ(bitmap, nullptr);
     }
     bool opaque = false;
     EXPECT_EQ(Thumbnail(provider.get(), 1, opaque).width, 1);
-    EXPECT_EQ(Thumbnail(provider.get(), mdlThumbnail::kMaxThumbnailSize, opaque).width,
-              mdlThumbnail::kMaxThumbnailSize);
+    EXPECT_EQ(Thumbnail(provider.get(), preview::kMaxThumbnailSize, opaque).width,
+              preview::kMaxThumbnailSize);
     EXPECT_TRUE(opaque);
 }
 

@@ -2,21 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "glyphs/glyph_sheet_bytes.h"
 
 namespace test_support {
 
 const mdlPaint::IndexedImage& BuiltInSheet() {
-    static const mdlPaint::IndexedImage sheet = [] {
-        mdlPaint::BmpError why{};
-        std::optional<mdlPaint::IndexedImage> s =
-            mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp(), &why);
-        EXPECT_TRUE(s) << mdlPaint::Describe(why);
-        return s.value_or(mdlPaint::IndexedImage{});
-    }();
-    return sheet;
+    static const mdlPaint::IndexedImage empty;
+    mdlPaint::BmpError why{};
+    const mdlPaint::IndexedImage* sheet = mdlPaint::BuiltInGlyphSheet(&why);
+    EXPECT_TRUE(sheet) << mdlPaint::Describe(why);
+    return sheet ? *sheet : empty;
 }
 
 }  // namespace test_support

@@ -77,7 +77,7 @@ TEST(PngWrite, ReportsAFileItCannotWrite) {
 TEST(PngWrite, GivesTheSameBytesForTheSamePixels) {
     mdlSwitches::BuildGlyphTable();
     const std::optional<std::string> png = pngfile::EncodePng(
-        *mdlThumbnail::RenderThumbnail(test_support::BoltRecord(), test_support::BuiltInSheet(), 256));
+        *preview::RenderThumbnail(test_support::BoltRecord(), test_support::BuiltInSheet(), 256));
     ASSERT_TRUE(png);
     EXPECT_EQ(png->size(), 948u);
     EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(png->data()), uInt(png->size())), 0x03e7176cu);

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "screen_bmp.h"
-#include "window/dib_section.h"
+#include "win32/dib_section.h"
 
 namespace win_test {
 
 mdlPaint::RgbImage BitmapPixels(HDC dc, HBITMAP bitmap, int width, int height) {
-    BITMAPINFO bi = toolkit::TopDownInfo(width, height);
+    BITMAPINFO bi = win32::TopDownInfo(width, height);
     std::vector<DWORD> bgra(std::size_t(width) * height);
     GetDIBits(dc, bitmap, 0, height, bgra.data(), &bi, DIB_RGB_COLORS);
     mdlPaint::RgbImage image{width, height, {}};

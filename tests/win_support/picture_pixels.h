@@ -6,13 +6,13 @@
 
 #include "glyphs/name_render.h"
 #include "win_support/bitmap_pixels.h"
-#include "window/picture_box.h"
+#include "win32/picture_box.h"
 
 namespace win_test {
 
 inline mdlPaint::RgbImage PicturePixels(HWND box) {
-    SIZE size = toolkit::PictureSize(box);
-    HDC dc = toolkit::PictureDC(box);
+    SIZE size = win32::PictureSize(box);
+    HDC dc = win32::PictureDC(box);
     auto bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
     // GetDIBits wants the bitmap out of any DC; a scratch bitmap stands in meanwhile.
     HBITMAP scratch = CreateCompatibleBitmap(dc, 1, 1);

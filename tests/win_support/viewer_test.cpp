@@ -2,7 +2,8 @@
 
 #include <shellapi.h>
 
-#include "window/control_ids.h"
+#include "preview/layout.h"
+#include "window/caption.h"
 
 namespace win_test {
 

@@ -1,4 +1,4 @@
-# cmake -DEXE=prog.exe -DOBJDUMP=x86_64-w64-mingw32-objdump -P check_win7_imports.cmake
+# cmake -DPE_FILE=prog.exe -DOBJDUMP=x86_64-w64-mingw32-objdump -P check_win7_imports.cmake
 # The program must start on Windows 7: it imports no function that Windows 7 lacks, or the
 # loader refuses it before it runs. What it uses of later Windows (GetDpiForWindow and the
 # rest of per-monitor DPI) it looks up at run time. Wine exports all of them, so a start
@@ -17,9 +17,9 @@ set(later_than_windows_7
   InitializeSynchronizationBarrier EnterSynchronizationBarrier DeleteSynchronizationBarrier
   GetOverlappedResultEx)
 
-execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+execute_process(COMMAND ${OBJDUMP} -p ${PE_FILE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
-  message(FATAL_ERROR "${OBJDUMP} -p ${EXE} failed")
+  message(FATAL_ERROR "${OBJDUMP} -p ${PE_FILE} failed")
 endif()
 string(REPLACE "\r" "" headers "${headers}")
 string(REPLACE "\n" ";" lines "${headers}")
@@ -40,9 +40,9 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 if(count EQUAL 0)
-  message(FATAL_ERROR "no imported functions found in ${EXE}")
+  message(FATAL_ERROR "no imported functions found in ${PE_FILE}")
 endif()
 if(faults)
-  message(FATAL_ERROR "${EXE} imports what Windows 7 does not have (look it up at run time):\n${faults}")
+  message(FATAL_ERROR "${PE_FILE} imports what Windows 7 does not have (look it up at run time):\n${faults}")
 endif()
 message(STATUS "${count} imported functions, all of them in Windows 7")

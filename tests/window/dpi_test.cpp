@@ -26,10 +26,10 @@
 #include "win_support/picture_pixels.h"
 #include "win_support/run_at_dpi.h"
 #include "win_support/viewer_test.h"
-#include "window/dpi.h"
+#include "win32/dpi.h"
 #include "window/frm_main.h"
 #include "window/paint_name.h"
-#include "window/picture_box.h"
+#include "win32/picture_box.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ std::vector<std::wstring> TextsOf(const ControlLayout& c, HWND control) {
     case ControlKind::CaptionLabel: return {Text(control)};
     case ControlKind::ColorLabel: {
         std::vector<std::wstring> names;
-        for (const mdlBot::ColorRow& row : mdlBot::kColorTable) names.push_back(Wide(row.caption));
+        for (const preview::ColorRow& row : preview::kColorTable) names.push_back(Wide(row.caption));
         return names;
     }
     // Values of up to three digits, and the text for one the file does not set.
@@ -174,7 +174,7 @@ protected:
 
 TEST_F(AtDpi, TheProgramRunsAtTheDpiAsked) {
     EXPECT_EQ(ScreenDpi(), dpiAsked);
-    EXPECT_EQ(toolkit::WindowDpi(form), dpiAsked);
+    EXPECT_EQ(win32::WindowDpi(form), dpiAsked);
 }
 
 TEST_F(AtDpi, EveryControlTheClientAreaAndTheFonts) { ExpectLaidOutAt(form, dpiAsked); }

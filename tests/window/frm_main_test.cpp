@@ -8,8 +8,10 @@
 
 #include "bot/bot_info.h"
 #include "preview/color_table.h"
+#include "support/window_at_96.h"
+#include "win32/color.h"
+#include "win32/picture_box.h"
 #include "window/frm_main.h"
-#include "window/picture_box.h"
 
 namespace {
 
@@ -62,34 +64,34 @@ RECT PlaceInParent(HWND hwnd) {
 enum class Look { CaptionLabel, ValueLabel, ColorLabel, TextBox, Picture };
 
 struct ControlCase {
-    const char* name;
     int id;
     Look look;
-    int x, y, width, height;
     const wchar_t* text;
+    const char* name() const { return test_support::At96(id).name; }
 };
 
-void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name(); }
 
+// Each control's look and text; its place and size are the window's pixels at 96 DPI.
 const ControlCase kControls[] = {
-    {"lblBotPreview0", kLblBotPreview + 0, Look::CaptionLabel, 24, 6, 41, 19, L"Name"},
-    {"Picture1", kPicture1, Look::Picture, 68, 2, 245, 21, L""},
-    {"picName", kPicName, Look::Picture, 0, 0, 240, 16, L""},
-    {"lblBotPreview1", kLblBotPreview + 1, Look::CaptionLabel, 16, 24, 49, 19, L"Shirt"},
-    {"lblShirtColor", kLblShirtColor, Look::ColorLabel, 68, 24, 114, 17, L"Not Used"},
-    {"lblBotPreview5", kLblBotPreview + 5, Look::CaptionLabel, 184, 24, 49, 19, L"Skill"},
-    {"lblBotPreview8", kLblBotPreview + 8, Look::ValueLabel, 236, 24, 33, 17, L""},
-    {"lblBotPreview2", kLblBotPreview + 2, Look::CaptionLabel, 16, 42, 49, 19, L"Pants"},
-    {"lblPantsColor", kLblPantsColor, Look::ColorLabel, 68, 42, 114, 17, L"Not Used"},
-    {"lblBotPreview6", kLblBotPreview + 6, Look::CaptionLabel, 184, 42, 49, 19, L"Skin"},
-    {"lblBotPreview9", kLblBotPreview + 9, Look::ValueLabel, 236, 42, 33, 17, L""},
-    {"lblBotPreview3", kLblBotPreview + 3, Look::CaptionLabel, 0, 60, 65, 19, L"TeamShirt"},
-    {"lblTeamShirtColor", kLblTeamShirtColor, Look::ColorLabel, 68, 60, 114, 17, L"Not Used"},
-    {"lblBotPreview7", kLblBotPreview + 7, Look::CaptionLabel, 184, 60, 49, 19, L"QWSkin"},
-    {"txtQWSkin", kTxtQWSkin, Look::TextBox, 236, 60, 73, 19, L""},
-    {"lblBotPreview4", kLblBotPreview + 4, Look::CaptionLabel, 0, 78, 65, 19, L"TeamPants"},
-    {"lblTeamPantsColor", kLblTeamPantsColor, Look::ColorLabel, 68, 78, 114, 17, L"Not Used"},
-    {"picGrid", kPicGrid, Look::Picture, 208, 88, 128, 128, L""},
+    {kLblBotPreview + 0, Look::CaptionLabel, L"Name"},
+    {kPicture1, Look::Picture, L""},
+    {kPicName, Look::Picture, L""},
+    {kLblBotPreview + 1, Look::CaptionLabel, L"Shirt"},
+    {kLblShirtColor, Look::ColorLabel, L"Not Used"},
+    {kLblBotPreview + 5, Look::CaptionLabel, L"Skill"},
+    {kLblBotPreview + 8, Look::ValueLabel, L""},
+    {kLblBotPreview + 2, Look::CaptionLabel, L"Pants"},
+    {kLblPantsColor, Look::ColorLabel, L"Not Used"},
+    {kLblBotPreview + 6, Look::CaptionLabel, L"Skin"},
+    {kLblBotPreview + 9, Look::ValueLabel, L""},
+    {kLblBotPreview + 3, Look::CaptionLabel, L"TeamShirt"},
+    {kLblTeamShirtColor, Look::ColorLabel, L"Not Used"},
+    {kLblBotPreview + 7, Look::CaptionLabel, L"QWSkin"},
+    {kTxtQWSkin, Look::TextBox, L""},
+    {kLblBotPreview + 4, Look::CaptionLabel, L"TeamPants"},
+    {kLblTeamPantsColor, Look::ColorLabel, L"Not Used"},
+    {kPicGrid, Look::Picture, L""},
 };
 
 class ControlTest : public FormTest, public testing::WithParamInterface<ControlCase> {};
@@ -101,10 +103,11 @@ TEST_P(ControlTest, PlaceSizeTextAndKind) {
     EXPECT_EQ(GetDlgCtrlID(control), c.id);
     EXPECT_EQ(GetParent(control), c.id == kPicName ? Control(form, kPicture1) : form);
     RECT r = PlaceInParent(control);
-    EXPECT_EQ(r.left, c.x);
-    EXPECT_EQ(r.top, c.y);
-    EXPECT_EQ(r.right - r.left, c.width);
-    EXPECT_EQ(r.bottom - r.top, c.height);
+    const PixelRect at96 = test_support::At96(c.id).rect;
+    EXPECT_EQ(r.left, at96.x);
+    EXPECT_EQ(r.top, at96.y);
+    EXPECT_EQ(r.right - r.left, at96.width);
+    EXPECT_EQ(r.bottom - r.top, at96.height);
     EXPECT_EQ(Text(control), c.text);
     // Shown with the window, which is still hidden; picGrid never.
     EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0, c.id != kPicGrid);
@@ -156,7 +159,7 @@ TEST_P(FontTest, Verdana825) {
     EXPECT_FALSE(lf.lfItalic || lf.lfUnderline || lf.lfStrikeOut);
 }
 
-std::string NameOf(const testing::TestParamInfo<ControlCase>& info) { return info.param.name; }
+std::string NameOf(const testing::TestParamInfo<ControlCase>& info) { return info.param.name(); }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ControlTest, testing::ValuesIn(kControls), NameOf);
 
@@ -174,8 +177,8 @@ TEST_F(FormTest, WindowItself) {
     EXPECT_FALSE(IsWindowVisible(form));  // loading does not show it
     RECT client;
     GetClientRect(form, &client);
-    EXPECT_EQ(client.right, 315);
-    EXPECT_EQ(client.bottom, 99);
+    EXPECT_EQ(client.right, test_support::kClientAt96.width);
+    EXPECT_EQ(client.bottom, test_support::kClientAt96.height);
     LONG style = GetWindowLongW(form, GWL_STYLE);
     EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -245,10 +248,10 @@ TEST_F(FormTest, ShowColorSetsCaptionAndSwatch) {
     for (std::int16_t c = 0; c <= 15; ++c) {
         mdlBot::ColorLabel& label = ColorLabelOf(form, kLblShirtColor);
         mdlBot::ShowColor(label, c);
-        auto row = *mdlBot::ColorFor(c);
+        auto row = *preview::ColorFor(c);
         EXPECT_EQ(Text(label.hwnd), std::wstring(row.caption.begin(), row.caption.end())) << c;
         const Painted painted = PaintedColours(form, label.hwnd);
-        EXPECT_EQ(painted.back, mdlBot::ResolveColor(row.color, CLR_INVALID)) << c;
+        EXPECT_EQ(painted.back, win32::ResolveColor(row.color, CLR_INVALID)) << c;
         EXPECT_EQ(painted.text, RGB(0, 0, 0)) << c;
     }
 }
@@ -414,19 +417,19 @@ INSTANTIATE_TEST_SUITE_P(Events, CloseTest, testing::ValuesIn(std::vector<CloseC
 // ----- The picture box -----
 
 TEST(PictureBox, KeepsItsImageAndSizesItselfToAPicture) {
-    ASSERT_TRUE(toolkit::RegisterPictureBox(GetModuleHandleW(nullptr)));
+    ASSERT_TRUE(win32::RegisterPictureBox(GetModuleHandleW(nullptr)));
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 400, nullptr, nullptr,
                                   nullptr, nullptr);
-    HWND box = toolkit::CreatePictureBox(parent, 7, 10, 10, 50, 20, WS_VISIBLE, 0);
+    HWND box = win32::CreatePictureBox(parent, 7, 10, 10, 50, 20, WS_VISIBLE, 0);
     ASSERT_TRUE(box);
-    SIZE size = toolkit::PictureSize(box);
+    SIZE size = win32::PictureSize(box);
     EXPECT_EQ(size.cx, 50);
     EXPECT_EQ(size.cy, 20);
-    HDC dc = toolkit::PictureDC(box);
+    HDC dc = win32::PictureDC(box);
     EXPECT_EQ(GetPixel(dc, 49, 19), RGB(0, 0, 0));  // black background
     SetPixel(dc, 3, 4, RGB(10, 20, 30));
     EXPECT_EQ(GetPixel(dc, 3, 4), RGB(10, 20, 30));
-    toolkit::PictureClear(box);
+    win32::PictureClear(box);
     EXPECT_EQ(GetPixel(dc, 3, 4), RGB(0, 0, 0));
 
     // White, with a red last pixel.
@@ -437,24 +440,24 @@ TEST(PictureBox, KeepsItsImageAndSizesItselfToAPicture) {
     picture.palette[2] = {255, 0, 0};
     picture.pixels.assign(128 * 64, 1);
     picture.pixels.back() = 2;
-    toolkit::PictureSetImage(box, picture);
-    size = toolkit::PictureSize(box);
+    win32::PictureSetImage(box, picture);
+    size = win32::PictureSize(box);
     EXPECT_EQ(size.cx, 128);
     EXPECT_EQ(size.cy, 64);
     RECT client;
     GetClientRect(box, &client);
     EXPECT_EQ(client.right, 128);
     EXPECT_EQ(client.bottom, 64);
-    dc = toolkit::PictureDC(box);
+    dc = win32::PictureDC(box);
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 127, 63), RGB(255, 0, 0));
 
     // A picture with fewer pixels than its size changes nothing.
     mdlPaint::IndexedImage shortOfPixels = picture;
     shortOfPixels.width = 200;
-    toolkit::PictureSetImage(box, shortOfPixels);
-    EXPECT_EQ(toolkit::PictureSize(box).cx, 128);
-    EXPECT_EQ(GetPixel(toolkit::PictureDC(box), 127, 63), RGB(255, 0, 0));
+    win32::PictureSetImage(box, shortOfPixels);
+    EXPECT_EQ(win32::PictureSize(box).cx, 128);
+    EXPECT_EQ(GetPixel(win32::PictureDC(box), 127, 63), RGB(255, 0, 0));
     DestroyWindow(parent);
 }
 

@@ -16,7 +16,7 @@
 #include "win_support/picture_pixels.h"
 #include "window/paint_name.h"
 #include "window/frm_main.h"
-#include "window/picture_box.h"
+#include "win32/picture_box.h"
 
 namespace {
 

@@ -13,9 +13,10 @@
 #include "launch.h"
 #include "support/built_in_sheet.h"
 #include "support/same_pixels.h"
+#include "support/window_at_96.h"
 #include "win_support/bitmap_pixels.h"
 #include "win_support/viewer_test.h"
-#include "window/control_ids.h"
+#include "preview/layout.h"
 
 namespace {
 
@@ -216,10 +217,16 @@ struct Box {
     POINT Centre() const { return {x + width / 2, y + height / 2}; }
 };
 
-// Places in the client area.
-constexpr Box kShirtColor{68, 24, 114, 17}, kPantsColor{68, 42, 114, 17},
-    kTeamShirtColor{68, 60, 114, 17}, kTeamPantsColor{68, 78, 114, 17},
-    kSkill{236, 24, 33, 17}, kSkin{236, 42, 33, 17}, kQWSkin{236, 60, 73, 19};
+// A control's place in the client area, as the window has it at 96 DPI.
+constexpr Box BoxAt96(int id) {
+    const PixelRect r = test_support::At96(id).rect;
+    return {r.x, r.y, r.width, r.height};
+}
+
+constexpr Box kShirtColor = BoxAt96(kLblShirtColor), kPantsColor = BoxAt96(kLblPantsColor),
+    kTeamShirtColor = BoxAt96(kLblTeamShirtColor), kTeamPantsColor = BoxAt96(kLblTeamPantsColor),
+    kSkill = BoxAt96(kLblBotPreview + kSkillLabel), kSkin = BoxAt96(kLblBotPreview + kSkinLabel),
+    kQWSkin = BoxAt96(kTxtQWSkin);
 
 // The four inner corners of a box, 3 pixels in from its outer edge: past any border, clear
 // of its centred text.
@@ -295,8 +302,8 @@ TEST_F(KolvaneTest, WindowGeometryAndStyle) {
     ASSERT_FALSE(HasFatalFailure());
     RECT client;
     GetClientRect(form, &client);
-    EXPECT_EQ(client.right, 315);
-    EXPECT_EQ(client.bottom, 99);
+    EXPECT_EQ(client.right, test_support::kClientAt96.width);
+    EXPECT_EQ(client.bottom, test_support::kClientAt96.height);
     LONG style = GetWindowLongW(form, GWL_STYLE);
     EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);

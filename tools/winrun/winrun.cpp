@@ -20,7 +20,7 @@
 #include "launch.h"
 #include "prefix_dpi.h"
 #include "screen_bmp.h"
-#include "window/control_ids.h"
+#include "window/caption.h"
 
 namespace {
 

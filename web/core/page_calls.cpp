@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "bot/bot_writer.h"
 #include "bot/keyword_table.h"
@@ -188,14 +187,14 @@ void kv_clear(std::int16_t* record) { web::ToFields(mdlBot::BotRecord{}, record)
 
 void kv_read(std::int16_t* record, int source) {
     mdlBot::BotRecord bot;
-    mdlBot::BotFile file(std::make_unique<web::PageSource>(source));
-    mdlBot::ReadBotStreamWith(mdlBot::BestLineSearch(), bot, file);
+    const mdlBot::BotFilePtr file = mdlBot::BotFileOver(std::make_unique<web::PageSource>(source));
+    mdlBot::ReadBotStreamFast(bot, *file);
     web::ToFields(bot, record);
 }
 
 int kv_check(Output* out, int source, const char* name, std::size_t nameSize) {
-    mdlBot::BotFile file(std::make_unique<web::PageSource>(source));
-    const std::vector<check::Finding> findings = check::CheckBotStream(file);
+    const mdlBot::BotFilePtr file = mdlBot::BotFileOver(std::make_unique<web::PageSource>(source));
+    const std::vector<check::Finding> findings = check::CheckBotStream(*file);
     out->bytes.clear();
     if (name) {
         out->bytes = check::Report(std::string(name, nameSize), findings);
@@ -313,7 +312,7 @@ void kv_form(Output* out, const std::int16_t* record) {
 
 void kv_colours(Output* out) {
     out->bytes.clear();
-    for (const mdlBot::ColorRow& row : mdlBot::kColorTable) {
+    for (const preview::ColorRow& row : preview::kColorTable) {
         Put(out->bytes, row.caption);
         Put(out->bytes, web::ColourText(row.color));
     }
@@ -332,7 +331,7 @@ int kv_render_name(Output* out, const std::int16_t* record, int scale) {
 
 int kv_render_thumbnail(Output* out, const std::int16_t* record, int size) {
     const mdlBot::BotRecord bot = web::FromFields(record);
-    return web::PutRgba(out, mdlThumbnail::RenderThumbnail(bot, web::Sheet(), size));
+    return web::PutRgba(out, preview::RenderThumbnail(bot, web::Sheet(), size));
 }
 
 int kv_glyph_sheet(Output* out) { return web::PutRgba(out, mdlPaint::ToRgb(web::Sheet())); }

@@ -11,10 +11,12 @@
 
 #include "glyphs/glyph_sheet.h"
 
-namespace toolkit {
+namespace win32 {
 
-// Class style bit: a left click on the box sends WM_COMMAND(id, kPictureClicked) to the
-// parent. Without it a click on the box does nothing but take the focus (if WS_TABSTOP).
+// A window style of the box's own (one of the low 16 bits, which each window class gives a
+// meaning of its own, as SS_NOTIFY is a STATIC's): a left click on the box sends
+// WM_COMMAND(id, kPictureClicked) to the parent. Without it a click on the box does nothing
+// but take the focus (if WS_TABSTOP).
 constexpr DWORD kPictureNotify = 0x0001;
 constexpr WORD kPictureClicked = 0;
 
@@ -42,4 +44,4 @@ void PictureClear(HWND box);
 // picture whose pixels do not match its size changes nothing.
 void PictureSetImage(HWND box, const mdlPaint::IndexedImage& picture);
 
-}  // namespace toolkit
+}  // namespace win32

@@ -1,8 +1,8 @@
-#include "window/dpi.h"
+#include "win32/dpi.h"
 
 #include "preview/layout.h"
 
-namespace toolkit {
+namespace win32 {
 namespace {
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
@@ -28,4 +28,4 @@ int WindowDpi(HWND window) {
     return dpi > 0 ? dpi : frmMain::kDefaultDpi;
 }
 
-}  // namespace toolkit
+}  // namespace win32

@@ -5,11 +5,11 @@
 
 #include <windows.h>
 
-namespace toolkit {
+namespace win32 {
 
 // The DPI of the window's monitor: GetDpiForWindow where user32 has it (Windows 10 1607 and
 // later), otherwise the screen's LOGPIXELSY, the one DPI of every monitor on the Windows
 // versions before per-monitor DPI. 96 when neither tells.
 int WindowDpi(HWND window);
 
-}  // namespace toolkit
+}  // namespace win32

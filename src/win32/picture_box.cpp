@@ -1,23 +1,36 @@
-#include "window/picture_box.h"
-#include "window/dib_section.h"
+#include "win32/picture_box.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
 
-namespace toolkit {
+#include "win32/dib_section.h"
+#include "win32/window_state.h"
+
+namespace win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"kolvane.PictureBox";
 constexpr COLORREF kBackColor = RGB(0, 0, 0);
 
 struct Box {
+    Box() : dc(CreateCompatibleDC(nullptr)), firstBitmap(GetCurrentObject(dc, OBJ_BITMAP)) {}
+    Box(const Box&) = delete;
+    Box& operator=(const Box&) = delete;
+    ~Box() {
+        SelectObject(dc, firstBitmap);
+        if (image) DeleteObject(image);
+        DeleteDC(dc);
+    }
+
     HDC dc = nullptr;
+    HGDIOBJ firstBitmap = nullptr;
     HBITMAP image = nullptr;
     std::uint32_t* pixels = nullptr;  // the image's, 0x00RRGGBB, the top row first
-    HGDIOBJ firstBitmap = nullptr;
     SIZE size{};
 };
 
-Box* BoxOf(HWND hwnd) { return reinterpret_cast<Box*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+Box* BoxOf(HWND hwnd) { return StateOf<Box>(hwnd); }
 
 void FillBackground(HDC dc, SIZE size) {
     RECT all{0, 0, size.cx, size.cy};
@@ -59,22 +72,8 @@ void OnSize(HWND hwnd) {
     if (BoxOf(hwnd)->image) WithImage(hwnd);
 }
 
-LRESULT OnNcCreate(HWND hwnd) {
-    auto* box = new Box;
-    box->dc = CreateCompatibleDC(nullptr);
-    box->firstBitmap = GetCurrentObject(box->dc, OBJ_BITMAP);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box));
-    return TRUE;
-}
-
-void OnNcDestroy(HWND hwnd) {
-    Box* box = BoxOf(hwnd);
-    if (!box) return;
-    SelectObject(box->dc, box->firstBitmap);
-    if (box->image) DeleteObject(box->image);
-    DeleteDC(box->dc);
-    delete box;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+std::unique_ptr<Box> MakeBox(HWND, const CREATESTRUCTW&) {
+    return std::unique_ptr<Box>(new (std::nothrow) Box);
 }
 
 void ShowImage(HWND hwnd, HDC dc, const RECT& r) {
@@ -107,10 +106,8 @@ void OnLButtonDown(HWND hwnd) {
     }
 }
 
-LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT PictureProc(HWND hwnd, Box&, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_NCCREATE: return OnNcCreate(hwnd);
-    case WM_NCDESTROY: OnNcDestroy(hwnd); return 0;
     case WM_SIZE: OnSize(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: OnPaint(hwnd); return 0;
@@ -126,7 +123,7 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 bool RegisterPictureBox(HINSTANCE instance) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PictureProc;
+    wc.lpfnWndProc = WindowProcedure<Box, MakeBox, PictureProc>;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;
@@ -180,4 +177,4 @@ void PictureSetImage(HWND box, const mdlPaint::IndexedImage& picture) {
         b.pixels[i] = colors[picture.pixels[i]];
 }
 
-}  // namespace toolkit
+}  // namespace win32

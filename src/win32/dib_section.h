@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace toolkit {
+namespace win32 {
 
 // The description of a width × height image of 32 bits a pixel (BGRX), rows from the top.
 inline BITMAPINFO TopDownInfo(int width, int height) {
@@ -34,4 +34,4 @@ inline HBITMAP MakeTopDownDib(int width, int height, std::uint32_t*& pixels) {
     return bitmap;
 }
 
-}  // namespace toolkit
+}  // namespace win32
