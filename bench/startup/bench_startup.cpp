@@ -20,11 +20,6 @@ namespace {
 
 constexpr DWORD kTimeout = 30000;
 constexpr int kWarmup = 3;
-// Under Wine, CreateProcess now and then fails at once: ERROR_INTERNAL_ERROR about 5 ms in,
-// long before a program's own code runs (its first instruction comes some 40 ms after the
-// start), seen a few times in some 10,000 starts. Such a start is made again, up to this many
-// times in all, and counted.
-constexpr int kStartTries = 3;
 
 double Now() {
     static LARGE_INTEGER frequency = [] {
@@ -40,18 +35,14 @@ double Now() {
 struct Times {
     double visible = -1;  // ms until the window is visible; negative when it never came
     double idle = -1;     // ms until the program, window painted, waits for input
-    int startsAgain = 0;  // failed starts made again
 };
 
 Times TimeToWindow(const std::wstring& line, const wchar_t* title) {
     Times t;
-    double start = 0;
-    winlaunch::Process p;
-    for (int tries = 0; !p && tries < kStartTries; ++tries) {
-        t.startsAgain = tries;
-        start = Now();
-        p = winlaunch::Start(line);
-    }
+    // A start that Wine fails at once is made again inside Start (a few ms, a few times in
+    // some 10,000 starts): the medians do not see it.
+    const double start = Now();
+    winlaunch::Process p = winlaunch::Start(line);
     if (!p) return t;
     HWND w = nullptr;
     while (!(w = winlaunch::FindProcessWindow(p.id(), title))) {
@@ -125,12 +116,10 @@ int wmain(int argc, wchar_t** argv) {
         {"same window", winlaunch::Quoted(argv[2]), frmMain::kCaption, {}, {}},
         {"empty window", winlaunch::Quoted(argv[3]), L"Empty Window", {}, {}},
     }};
-    int startsAgain = 0;
     for (int round = 0; round < kWarmup + runs; ++round) {
         for (int k : kOrders[round % std::size(kOrders)]) {
             Program& p = programs[k];
             Times t = TimeToWindow(p.line, p.title);
-            startsAgain += t.startsAgain;
             if (t.visible < 0) {
                 fprintf(stderr, "bench_startup: the window of %s did not come up\n", p.label);
                 return 1;
@@ -147,8 +136,6 @@ int wmain(int argc, wchar_t** argv) {
         printf("  %-13s  %18.2f ms %7.2f %7.2f  %21.2f ms\n", p.label, Median(p.visible), *min,
                *max, Median(p.idle));
     }
-    if (startsAgain > 0)
-        printf("  (%d starts failed at once under Wine and were made again)\n", startsAgain);
     printf("kolvane.exe against the empty window:\n");
     PrintRatios(programs[kKolvane], programs[kEmpty], 1.10);
     printf("kolvane.exe against the same window with nothing else (its floor):\n");

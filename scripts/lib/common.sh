@@ -26,8 +26,9 @@ ensure_packages() {
         || die "could not install: ${missing[*]}"
 }
 
-# The packages every build needs.
-NATIVE_PACKAGES=(g++ cmake make libgtest-dev libpng-dev zlib1g-dev nlohmann-json3-dev)
+# The packages every build needs, and Debian's Python for the Windows tests' launcher and
+# its test.
+NATIVE_PACKAGES=(g++ cmake make libgtest-dev libpng-dev zlib1g-dev nlohmann-json3-dev python3)
 # What the fuzz targets need beyond that: clang with libFuzzer and the sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # What the installer is built with: wixl, msitools (its tables and summary read back) and

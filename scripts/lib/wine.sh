@@ -3,15 +3,19 @@
 
 # The cross compilers and zlib for them (botinfo.exe's PNG), Wine (with its own fonts, for
 # the title bar's buttons), a display without a screen, a stand-in for Verdana,
-# GoogleTest's sources, the screenshot tool, and the installer's tools (the tests install
-# it).
+# GoogleTest's sources, the screenshot tool, Python for the launcher and the installer's
+# tools (the tests install it).
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine fonts-wine xvfb
-                  fonts-dejavu-core libgtest-dev nlohmann-json3-dev imagemagick git
+                  fonts-dejavu-core libgtest-dev nlohmann-json3-dev imagemagick git python3
                   "${MSI_PACKAGES[@]}")
 
-# No Mono or Gecko install dialogs (they would block for good), and no Linux desktop files
-# or MIME types made from the file types our program registers.
-WINE_OVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+# The Wine DLLs turned off in our prefixes: no Mono or Gecko install dialogs (they would
+# block for good), and no Linux desktop files or MIME types made from the file types our
+# program registers. Given to wine in WINEDLLOVERRIDES and kept in the prefix's registry.
+WINE_OFF=(mscoree mshtml winemenubuilder.exe)
+
+# The cross build's emulator, which starts the Windows programs in the tests.
+WINE_START=scripts/lib/wine_start.py
 
 XVFB_PID=
 WINE_LOG=/dev/null
@@ -50,7 +54,9 @@ stop_xvfb() {
 # use_prefix DIR: every later wine command works in the Wine prefix DIR; the output of
 # Wine's helpers goes to wine.log beside it.
 use_prefix() {
-    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=$WINE_OVERRIDES
+    local off
+    off=$(IFS=,; echo "${WINE_OFF[*]}")
+    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="$off="
     WINE_LOG="$(dirname "$1")/wine.log"
 }
 
@@ -72,9 +78,8 @@ boot_prefix() {
     mkdir -p "$WINEPREFIX"
     wineboot -i >>"$WINE_LOG" 2>&1 || die "wineboot failed (see $WINE_LOG)"
     # The overrides also for programs started without our environment.
-    wine_reg 'HKCU\Software\Wine\DllOverrides' winemenubuilder.exe REG_SZ ''
-    wine_reg 'HKCU\Software\Wine\DllOverrides' mscoree REG_SZ ''
-    wine_reg 'HKCU\Software\Wine\DllOverrides' mshtml REG_SZ ''
+    local dll
+    for dll in "${WINE_OFF[@]}"; do wine_reg 'HKCU\Software\Wine\DllOverrides' "$dll" REG_SZ ''; done
     # Debian's Wine does not find the TrueType fonts of fonts-wine by itself: the title bar
     # needs Marlett for its close box and Tahoma for its caption.
     local font fonts="$WINEPREFIX/drive_c/windows/Fonts"
@@ -90,13 +95,26 @@ boot_prefix() {
 # and its desktop running until stop_prefix, all with their output in the log. Started by
 # a test instead, they would hold on to its output and ctest would wait for them; kept,
 # they spare every program the time to start them (Wine closes an unused desktop after a
-# second). WINRUN is winrun.exe, which holds the desktop.
+# second), and the tests a wineserver on its way out, which fails starts at once. WINRUN
+# is winrun.exe, which holds the desktop; both go through the launcher, as these starts
+# can fail as any other.
 keep_desktop() {
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
     wineserver -p >>"$WINE_LOG" 2>&1 || die "wineserver did not start (see $WINE_LOG)"
-    wine "$1" --hold-desktop >>"$WINE_LOG" 2>&1 &
-    wine "$1" --desktop >>"$WINE_LOG" 2>&1 || die "Wine's desktop did not come up (see $WINE_LOG)"
+    "$WINE_START" "$1" --hold-desktop >>"$WINE_LOG" 2>&1 &
+    local hold=$!
+    "$WINE_START" "$1" --desktop >>"$WINE_LOG" 2>&1 || die "Wine's desktop did not come up (see $WINE_LOG)"
+    kill -0 "$hold" 2>/dev/null || die "nothing holds Wine's desktop (see $WINE_LOG)"
+}
+
+# warm_up TEST.exe: lists the tests of a test program through the launcher, as ctest will,
+# and stops the run with a clear message when even that cannot be done. Right after
+# wineboot, or a new wineserver, Wine now and then fails a start at once; this start
+# finds a prefix that has settled, or shows the one the tests could not use.
+warm_up() {
+    "$WINE_START" "$1" --gtest_list_tests >>"$WINE_LOG" 2>&1 ||
+        die "Wine cannot start $1 (see $WINE_LOG)"
 }
 
 # prefix_for_tests: settings that make a display without a window manager repeatable: no

@@ -61,9 +61,22 @@ void CopyScaled(RgbImage& dst, int dx, int dy, int dw, int dh, const IndexedImag
     const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(dx) + dw, dst.width);
     const std::int64_t y0 = std::max<std::int64_t>(dy, 0);
     const std::int64_t y1 = std::min<std::int64_t>(std::int64_t(dy) + dh, dst.height);
+    if (x0 >= x1) return;
+    // An enlargement takes each sheet row for several rows in a row. Where every pixel of
+    // the span takes a sheet pixel, such a row is the one above it again, and is copied.
+    const bool wholeRows = sx + SourceOffset(x0 - dx, dw, sw) >= 0 &&
+                           sx + SourceOffset(x1 - 1 - dx, dw, sw) < sheet.width;
+    const std::size_t rowBytes = std::size_t(x1 - x0) * 3;
+    std::int64_t drawnSrcY = -1;
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::int64_t srcY = sy + SourceOffset(y - dy, dh, sh);
         if (srcY < 0 || srcY >= sheet.height) continue;
+        std::uint8_t* const row = &dst.rgb[(std::size_t(y) * dst.width + std::size_t(x0)) * 3];
+        if (wholeRows && srcY == drawnSrcY) {
+            std::copy_n(row - std::size_t(dst.width) * 3, rowBytes, row);
+            continue;
+        }
+        drawnSrcY = srcY;
         for (std::int64_t x = x0; x < x1; ++x) {
             const std::int64_t srcX = sx + SourceOffset(x - dx, dw, sw);
             if (srcX < 0 || srcX >= sheet.width) continue;

@@ -20,16 +20,21 @@ struct Box {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The box's first row pixel by pixel, the others copies of it: a swatch is most of the
+// picture, and Explorer asks for a folder's thumbnails at once.
 void Fill(RgbImage& image, Box b, Rgb c) {
     const int x0 = std::max(b.x, 0), x1 = std::min(b.x + b.width, image.width);
     const int y0 = std::max(b.y, 0), y1 = std::min(b.y + b.height, image.height);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            std::uint8_t* p = &image.rgb[(std::size_t(y) * image.width + x) * 3];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-        }
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::size_t rowBytes = std::size_t(x1 - x0) * 3;
+    std::uint8_t* const first = &image.rgb[(std::size_t(y0) * image.width + x0) * 3];
+    for (std::uint8_t* p = first; p != first + rowBytes; p += 3) {
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+    }
+    for (int y = y0 + 1; y < y1; ++y)
+        std::copy_n(first, rowBytes, &image.rgb[(std::size_t(y) * image.width + x0) * 3]);
 }
 
 void Frame(RgbImage& image, Box b, int thickness, Rgb c) {
@@ -116,18 +121,29 @@ void DrawSwatch(RgbImage& image, Box b, const preview::ControlView& label,
 
 std::optional<RgbImage> RenderThumbnail(const mdlBot::BotRecord& bot, const IndexedImage& sheet,
                                         int size) {
-    if (size < 1 || size > kMaxThumbnailSize) return std::nullopt;
-    std::optional<RgbImage> image = mdlPaint::BlackImage(size, size);
-    if (!image) return std::nullopt;
+    RgbImage image;
+    if (!DrawThumbnail(image, bot, sheet, size)) return std::nullopt;
+    return image;
+}
+
+static_assert(kMaxThumbnailSize <= mdlPaint::kMaxImageSide &&
+                  std::int64_t{kMaxThumbnailSize} * kMaxThumbnailSize <= mdlPaint::kMaxImagePixels,
+              "every thumbnail is a picture the drawing code takes");
+
+bool DrawThumbnail(RgbImage& image, const mdlBot::BotRecord& bot, const IndexedImage& sheet,
+                   int size) {
+    if (size < 1 || size > kMaxThumbnailSize) return false;
+    image.width = image.height = size;
+    image.rgb.assign(std::size_t(size) * std::size_t(size) * 3, 0);  // black
     const int cell = mdlPaint::CellEdge(sheet.width);
-    if (cell <= 0) return image;
+    if (cell <= 0) return true;
 
     const int margin = std::max(1, size / 32);
     const int gap = std::max(1, size / 64);
     const int inner = size - 2 * margin;
-    if (inner <= 0) return image;
+    if (inner <= 0) return true;
     const Box name{margin, margin, inner, inner * 3 / 8};
-    DrawName(*image, name, bot, sheet, cell);
+    DrawName(image, name, bot, sheet, cell);
 
     // Two rows of two, with at least a gap between them; the rest of an odd pixel goes to
     // the gap, so the swatches are all the same size. The colour labels fill them in the
@@ -144,9 +160,9 @@ std::optional<RgbImage> RenderThumbnail(const mdlBot::BotRecord& bot, const Inde
     for (const preview::Setting& s : preview::kSettings) {
         const preview::ControlView& shown = *view.Find(s.shownBy);
         if (shown.kind == frmMain::ControlKind::ColorLabel && swatch < 4)
-            DrawSwatch(*image, boxes[swatch++], shown, sheet, cell, gap);
+            DrawSwatch(image, boxes[swatch++], shown, sheet, cell, gap);
     }
-    return image;
+    return true;
 }
 
 }  // namespace preview

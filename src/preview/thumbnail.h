@@ -32,4 +32,10 @@ constexpr mdlPaint::Rgb kUnsetFrame{128, 128, 128};
 std::optional<mdlPaint::RgbImage> RenderThumbnail(const mdlBot::BotRecord& bot,
                                                   const mdlPaint::IndexedImage& sheet, int size);
 
+// The same picture drawn into image, whatever it held, in its own memory where that is large
+// enough: for a caller that draws one thumbnail after another. False, with image as it was,
+// for a size out of range.
+bool DrawThumbnail(mdlPaint::RgbImage& image, const mdlBot::BotRecord& bot,
+                   const mdlPaint::IndexedImage& sheet, int size);
+
 }  // namespace preview

@@ -3,6 +3,8 @@
 #include <propsys.h>
 #include <thumbcache.h>
 
+#include <atomic>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -15,6 +17,17 @@
 
 namespace shellext {
 namespace {
+
+// The picture's memory is kept from one thumbnail to the next: Explorer asks for a folder's
+// thumbnails one after another, and a heap may hand out a block of a picture's size
+// (192 KiB at 256 pixels) as fresh memory every time, paged in as it is drawn. Wine's does:
+// that was 40 us of a thumbnail's 300 there. One picture is kept, of at most
+// kKeptPictureSize pixels a side, for one thumbnail at a time; it goes with the DLL.
+constexpr UINT kKeptPictureSize = 256;
+std::atomic<mdlPaint::RgbImage*> keptPicture{nullptr};
+struct KeptPictureFreed {
+    ~KeptPictureFreed() { delete keptPicture.exchange(nullptr); }
+} keptPictureFreed;
 
 class ThumbnailProvider final
     : public ComObject<ThumbnailProvider, IInitializeWithStream, IThumbnailProvider> {
@@ -34,10 +47,11 @@ public:
             ReadBotFromStream(stream_.get(), bot);
             const mdlPaint::IndexedImage* sheet = mdlPaint::BuiltInGlyphSheet();
             if (!sheet) return E_FAIL;
-            std::optional<mdlPaint::RgbImage> picture =
-                preview::RenderThumbnail(bot, *sheet, int(cx));
-            if (!picture) return E_FAIL;
+            std::unique_ptr<mdlPaint::RgbImage> picture(keptPicture.exchange(nullptr));
+            if (!picture) picture = std::make_unique<mdlPaint::RgbImage>();
+            if (!preview::DrawThumbnail(*picture, bot, *sheet, int(cx))) return E_FAIL;
             *bitmap = ThumbnailBitmap(*picture);
+            if (cx <= kKeptPictureSize) delete keptPicture.exchange(picture.release());
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         } catch (...) {

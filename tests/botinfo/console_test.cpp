@@ -50,8 +50,7 @@ TEST(Console, ShowsEveryCharacterWhateverTheCodePage) {
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = si.hStdError = console;
     PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                               nullptr, &si, &pi));
+    ASSERT_TRUE(winlaunch::StartProcess(line, true, si, pi));
     winlaunch::Process botinfo(pi);
     EXPECT_EQ(botinfo.WaitForExit(30000), 0u);
 

@@ -67,8 +67,7 @@ Outcome RunBotinfo(const std::vector<std::string>& args, const char* stdoutTo) {
     Outcome outcome;
     // No CREATE_NO_WINDOW: with it Wine gives the child a console of its own in place of
     // these handles.
-    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       nullptr, &si, &pi)) {
+    if (winlaunch::StartProcess(line, true, si, pi)) {
         DWORD code = 0;
         if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0 &&
             GetExitCodeProcess(pi.hProcess, &code))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "glyphs/glyph_table.h"
 #include "support/built_in_sheet.h"
@@ -209,6 +210,54 @@ TEST_F(NameRender, EnlargeMakesBlocks) {
     EXPECT_EQ(mdlPaint::Enlarge(image, 1), image);
     EXPECT_FALSE(mdlPaint::Enlarge(image, 0));
     EXPECT_FALSE(mdlPaint::Enlarge(image, 20000));
+}
+
+// A picture whose every byte differs from its neighbours', so that a pixel written where
+// it should have been left shows.
+RgbImage Patterned(int width, int height) {
+    RgbImage image{width, height, {}};
+    for (int i = 0; i < width * height * 3; ++i) image.rgb.push_back(std::uint8_t(i * 7 + 1));
+    return image;
+}
+
+// Enlarged three times over a sheet edge, in both directions: the pixels whose source lies
+// on the sheet are the sheet's, every other pixel of the picture keeps its own bytes, also
+// on the rows that repeat a sheet row.
+TEST_F(NameRender, CopyScaledLeavesWhatLiesOffTheSheet) {
+    const IndexedImage sheet = PatternSheet(128);
+    for (const int sx : {120, 0}) {
+        SCOPED_TRACE(sx);
+        RgbImage image = Patterned(40, 30);
+        const RgbImage before = image;
+        mdlPaint::CopyScaled(image, 2, 3, 36, 24, sheet, sx, 124, 12, 8);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int srcX = sx + (x - 2) / 3, srcY = 124 + (y - 3) / 3;
+                const bool drawn = x >= 2 && x < 38 && y >= 3 && y < 27 && srcX < 128 && srcY < 128;
+                ASSERT_EQ(image.At(x, y), drawn ? sheet.palette[sheet.At(srcX, srcY)] : before.At(x, y))
+                    << x << "," << y;
+            }
+    }
+}
+
+// Every pixel count up to a few words' worth and past them, so every count of pixels left
+// after whole words: the bytes turned round, the alpha byte set, nothing written after the
+// last pixel.
+TEST_F(NameRender, CopyAsBgraTurnsEveryPixel) {
+    for (int width = 1; width <= 11; ++width) {
+        SCOPED_TRACE(width);
+        const RgbImage image = Patterned(width, 1);
+        std::vector<std::uint8_t> out(std::size_t(width) * 4 + 4, 0x5A);
+        mdlPaint::CopyAsBgra(image, out.data());
+        for (int i = 0; i < width; ++i) {
+            const mdlPaint::Rgb c = image.At(i, 0);
+            EXPECT_EQ(out[4 * i], c.b);
+            EXPECT_EQ(out[4 * i + 1], c.g);
+            EXPECT_EQ(out[4 * i + 2], c.r);
+            EXPECT_EQ(out[4 * i + 3], 0xFF);
+        }
+        EXPECT_EQ(std::vector<std::uint8_t>(out.end() - 4, out.end()), std::vector<std::uint8_t>(4, 0x5A));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "glyphs/glyph_table.h"
 #include "preview/color_table.h"
@@ -84,6 +86,27 @@ TEST_F(Thumbnail, IsSquareAtEverySizeUpToTheLargest) {
     }
     for (int size : {0, -1, -256, preview::kMaxThumbnailSize + 1, 1 << 30})
         EXPECT_FALSE(RenderThumbnail(bot, Sheet(), size)) << size;
+}
+
+// One picture drawn into after another, of another bot and another size, as the shell
+// extension does: each comes out as a picture of its own would, and a size out of range
+// leaves the last one as it was.
+TEST_F(Thumbnail, DrawnIntoAnEarlierPictureIsThePictureOfItsOwn) {
+    BotRecord wide = Named("WWWWWWWWWWWWWWW");
+    wide.Shirt = 4;
+    wide.TeamPants = mdlBot::kRandomColor;
+    const BotRecord small = Named("Bo");
+    RgbImage image;
+    for (const auto& [bot, size] : std::vector<std::pair<const BotRecord*, int>>{
+             {&wide, 300}, {&small, 96}, {&wide, 97}, {&small, 256}, {&small, 1}}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(preview::DrawThumbnail(image, *bot, Sheet(), size));
+        EXPECT_EQ(image, *RenderThumbnail(*bot, Sheet(), size));
+    }
+    const RgbImage last = image;
+    EXPECT_FALSE(preview::DrawThumbnail(image, wide, Sheet(), 0));
+    EXPECT_FALSE(preview::DrawThumbnail(image, wide, Sheet(), preview::kMaxThumbnailSize + 1));
+    EXPECT_EQ(image, last);
 }
 
 // The name as the strip draws it, at a whole-number scale, centred across: as large as

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "launch.h"
 #include "shellext/class_ids.h"
 
 namespace explorer {
@@ -113,9 +114,7 @@ std::optional<DWORD> Regsvr32(const std::wstring& path, bool unregister) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
-        return std::nullopt;
+    if (!winlaunch::StartProcess(line, false, startup, process)) return std::nullopt;
     const DWORD waited = WaitForSingleObject(process.hProcess, 60000);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <string>
 
-#include "message_pump.h"
 #include "screen_bmp.h"
 #include "shellext/class_ids.h"
 
@@ -22,7 +21,6 @@ namespace {
 
 constexpr wchar_t kTitle[] = L"kolvane preview pane";
 constexpr int kWidth = 420, kHeight = 200;  // the client area at 96 DPI: a preview pane's size
-constexpr DWORD kPaintSettle = 500;
 
 IPreviewHandler* gHandler = nullptr;
 
@@ -101,14 +99,6 @@ bool Preview(IPreviewHandler* handler, const wchar_t* file, HWND window) {
            SUCCEEDED(handler->DoPreview());
 }
 
-// The window's client area as it is on the screen.
-bool SaveBmp(const std::wstring& path, HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
-    return winlaunch::SaveScreenBmp(path, client);
-}
-
 // Per-monitor DPI awareness, version 2, as Explorer has it; looked up, as Windows 7 lacks it.
 void AwareOfDpiAsExplorerIs() {
     using SetContext = BOOL(WINAPI*)(HANDLE);
@@ -145,9 +135,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     int code = 0;
     if (!shot.empty()) {
-        SetCursorPos(0, 0);
-        winlaunch::PumpMessages(kPaintSettle);
-        if (!SaveBmp(shot, window)) {
+        // The pane, which fills the client area.
+        if (!winlaunch::SaveScreenshot(shot, window, winlaunch::ShotOf::kClientArea)) {
             fwprintf(stderr, L"panehost: cannot write %ls\n", shot.c_str());
             code = 3;
         }

@@ -1,5 +1,6 @@
 #include "launch.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace winlaunch {
@@ -37,15 +38,64 @@ std::optional<DWORD> Process::WaitForExit(DWORD timeoutMs) const {
     return code;
 }
 
+namespace {
+
+BOOL CallCreateProcess(wchar_t* commandLine, BOOL inheritHandles, STARTUPINFOW* startup,
+                       PROCESS_INFORMATION* process) {
+    return CreateProcessW(nullptr, commandLine, nullptr, nullptr, inheritHandles, 0, nullptr,
+                          nullptr, startup, process);
+}
+
+// One line to the launcher's log ($KOLVANE_WINE_RETRIES, a Linux path, which Wine opens
+// through \\?\unix), or to standard error.
+void LogStartAgain(const std::wstring& commandLine, DWORD error, int nextTry) {
+    char text[96];
+    snprintf(text, sizeof text, ": CreateProcess failed at once (error %lu); started again (%d of %d)\n",
+             error, nextTry, kStartTries);
+    const std::string line = "winlaunch: " + Utf8(commandLine) + text;
+    wchar_t path[32768];
+    const DWORD n = GetEnvironmentVariableW(L"KOLVANE_WINE_RETRIES", path, 32768);
+    if (n == 0 || n >= 32768) {
+        fputs(line.c_str(), stderr);
+        return;
+    }
+    std::wstring file = L"\\\\?\\unix" + std::wstring(path, n);
+    for (wchar_t& c : file)
+        if (c == L'/') c = L'\\';
+    HANDLE log = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (log == INVALID_HANDLE_VALUE ||
+        !WriteFile(log, line.data(), DWORD(line.size()), &written, nullptr))
+        fputs(line.c_str(), stderr);
+    if (log != INVALID_HANDLE_VALUE) CloseHandle(log);
+}
+
+}  // namespace
+
+bool StartProcess(const std::wstring& commandLine, bool inheritHandles, STARTUPINFOW& startup,
+                  PROCESS_INFORMATION& process, CreateProcessCall create) {
+    if (!create) create = CallCreateProcess;
+    for (int tries = 1;; ++tries) {
+        // CreateProcessW may write into the command line.
+        std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
+        line.push_back(L'\0');
+        if (create(line.data(), inheritHandles, &startup, &process)) return true;
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || tries == kStartTries) {
+            SetLastError(error);
+            return false;
+        }
+        LogStartAgain(commandLine, error, tries + 1);
+        Sleep(200);
+    }
+}
+
 Process Start(const std::wstring& commandLine) {
-    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
-    line.push_back(L'\0');
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return {};
+    if (!StartProcess(commandLine, false, si, pi)) return {};
     return Process(pi);
 }
 

@@ -33,7 +33,21 @@ private:
     PROCESS_INFORMATION pi_{};
 };
 
-// CreateProcessW(NULL, commandLine): the program gets exactly this command line.
+// CreateProcessW(NULL, commandLine, ...) with these start-up details: the program gets
+// exactly this command line. Under Wine a start now and then fails at once: the new process
+// is gone some 5 ms in, before the program's first instruction, and CreateProcess says
+// ERROR_INTERNAL_ERROR. Such a start is made again, kStartTries times at most in all, and
+// each time is logged as the tests' launcher logs its own starts made again: a line in the
+// file $KOLVANE_WINE_RETRIES names, or on standard error without it. False, with
+// GetLastError's code, when the program was not started. `create` stands in for
+// CreateProcessW in the tests.
+constexpr int kStartTries = 3;
+using CreateProcessCall = BOOL (*)(wchar_t* commandLine, BOOL inheritHandles,
+                                   STARTUPINFOW* startup, PROCESS_INFORMATION* process);
+bool StartProcess(const std::wstring& commandLine, bool inheritHandles, STARTUPINFOW& startup,
+                  PROCESS_INFORMATION& process, CreateProcessCall create = nullptr);
+
+// StartProcess with no handles handed over.
 Process Start(const std::wstring& commandLine);
 
 // The visible top-level window titled `title` of process `pid`, or null.

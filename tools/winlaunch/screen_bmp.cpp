@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "message_pump.h"
+
 namespace winlaunch {
 
 HBITMAP CopyOfScreen(const RECT& onScreen) {
@@ -46,6 +48,20 @@ bool SaveScreenBmp(const std::wstring& path, const RECT& onScreen) {
                     fwrite(&info, sizeof info, 1, out) == 1 &&
                     fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
     return fclose(out) == 0 && ok;
+}
+
+bool SaveScreenshot(const std::wstring& path, HWND window, ShotOf part) {
+    constexpr DWORD kPaintSettle = 500;
+    SetCursorPos(0, 0);
+    PumpMessages(kPaintSettle);
+    RECT r{};
+    if (part == ShotOf::kWholeWindow) {
+        GetWindowRect(window, &r);
+    } else {
+        GetClientRect(window, &r);
+        MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    }
+    return SaveScreenBmp(path, r);
 }
 
 }  // namespace winlaunch

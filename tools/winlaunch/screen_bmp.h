@@ -15,4 +15,12 @@ HBITMAP CopyOfScreen(const RECT& onScreen);
 // False when the file cannot be written.
 bool SaveScreenBmp(const std::wstring& path, const RECT& onScreen);
 
+// The part of a window that a screenshot shows.
+enum class ShotOf { kWholeWindow, kClientArea };
+
+// A screenshot as winrun and panehost take it: the cursor out of the way, the window given
+// half a second to paint (this thread's messages run meanwhile), then what the screen shows
+// of it saved by SaveScreenBmp.
+bool SaveScreenshot(const std::wstring& path, HWND window, ShotOf part);
+
 }  // namespace winlaunch

@@ -25,14 +25,6 @@
 namespace {
 
 constexpr DWORD kWindowTimeout = 30000;
-constexpr DWORD kPaintSettle = 500;
-
-// The window as it is on the screen, frame and all.
-bool SaveBmp(const std::wstring& path, HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    return winlaunch::SaveScreenBmp(path, r);
-}
 
 }  // namespace
 
@@ -73,9 +65,8 @@ int wmain(int argc, wchar_t** argv) {
             return 3;
         }
         WaitForInputIdle(process.handle(), 5000);
-        SetCursorPos(0, 0);
-        Sleep(kPaintSettle);
-        if (!SaveBmp(shot, window)) {
+        // The window as it is on the screen, frame and all.
+        if (!winlaunch::SaveScreenshot(shot, window, winlaunch::ShotOf::kWholeWindow)) {
             fwprintf(stderr, L"winrun: cannot write %ls\n", shot.c_str());
             return 3;
         }
