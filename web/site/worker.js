@@ -146,8 +146,11 @@ function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
     scope.postMessage({ type: "findings", id, ...checked });
   }
 
-  // A file the core fails on still gets its card: the defaults, and what went wrong.
+  // A file the core fails on still gets its card: the defaults, and what went wrong. A pass
+  // that stops before the file's end (at its "wait;addbot") leaves bytes unread, which
+  // count as read once the file is done, so that the progress comes to its end.
   async function readOneSafely(item) {
+    const before = done;
     try {
       await readOne(item);
     } catch (error) {
@@ -157,6 +160,7 @@ function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
         findings: [{ line: 0, severity: "error", message: `the page could not read the file: ${error.message}` }],
       });
     }
+    progress(before + 2 * item.file.size - done);
   }
 
   // The engine first runs a call of the core as it compiled it at once, and the faster code

@@ -162,12 +162,17 @@ describe("showing files", () => {
   }
 
   // A 100 MB file is read and checked in a few tenths of a second: given three times, the
-  // reading lasts long enough for the progress bar.
+  // reading lasts long enough for the progress bar. A file whose bot ends at its start,
+  // read last, leaves most of its bytes to the checking pass alone: the bar goes all the
+  // same.
   test("100 MB files keep the page answering while they are read, with a progress bar", async () => {
     const big = bigFile("big.bot", 100e6);
+    const filler = "// filler line of a big bot file\r\nwait;impulse 3\r\n";
+    const early = fileIn("early.bot", "wait;name=\r\nwait;impulse 69\r\nwait;impulse_0\r\nwait;addbot\r\n" +
+      filler.repeat(Math.floor(30e6 / filler.length)));
     const page = await open();
     const input = await page.$("#files");
-    await input.uploadFile(big, big, big);
+    await input.uploadFile(big, big, big, early);
     // The page takes typing and answers while the worker is still at the file.
     await page.type("#filter", "big");
     const answered = await page.evaluate(() => ({
@@ -176,15 +181,19 @@ describe("showing files", () => {
     }));
     assert.deepEqual(answered, { filter: "big", stillReading: true });
     await page.waitForFunction(() => !document.getElementById("progress").hidden, { timeout: 60000 });
-    await page.waitForFunction(() => document.querySelectorAll(".card").length === 3 &&
+    await page.waitForFunction(() => document.querySelectorAll(".card").length === 4 &&
       [...document.querySelectorAll(".card .summary")].every((s) => s.textContent !== "checking..."),
     { timeout: 120000 });
+    const shown = await cards(page);
     const native = await nativeFindings(big, "big.bot");
-    for (const card of await cards(page)) {
+    for (const card of shown.slice(0, 3)) {
       assert.deepEqual(card.rows.slice(0, 2), [["Name", "Big"], ["Shirt", "RED"]]);
       assert.deepEqual({ findings: card.findings, summary: card.summary, name: card.name }, native);
     }
-    assert.equal(await page.$eval("#progress", (p) => p.hidden), true);
+    assert.deepEqual(shown[3].rows[0], ["Name", "E"]);
+    assert.deepEqual({ findings: shown[3].findings, summary: shown[3].summary, name: shown[3].name },
+      await nativeFindings(early, "early.bot"));
+    await page.waitForFunction(() => document.getElementById("progress").hidden, { timeout: 5000 });
     await page.close();
   });
 
