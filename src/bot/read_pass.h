@@ -169,8 +169,16 @@ inline Decoded DecodeLine(std::string_view line) {
 
 // The pass exists twice: Told = false with every report compiled out, which the viewer
 // runs, and botinfo built for speed (bot_reader_fast.cpp), and Told = true, which tells an
-// observer what each line did. The first passes over lines with the block test Search
-// (line_scan.h).
+// observer what each line did. It takes its wait lines one by one from Lines: the file itself
+// (FileWaitLines), whose lines it passes over with the block test Search (line_scan.h), or
+// lines found and decoded ahead (a big file read in pieces, piece_pass.h). Lines gives
+//   Next()   the next wait line, or when the file ends first, a line that is none;
+//   AtEnd()  after Next, whether the file ends right after that line;
+// and what the pass asks of a line comes from KeywordIn and ValueIn, found for each kind of
+// line by its own overloads.
+
+inline const KeywordRule* KeywordIn(std::string_view line) { return MatchKeyword(line); }
+inline Decoded ValueIn(std::string_view line) { return DecodeLine(line); }
 
 inline LineSeen Seen(const BotFile& file) {
     return {file.lineNumber, CurrentLine(file), file.lineCut, file.editorLine};
@@ -192,92 +200,108 @@ std::string_view WaitLine(BotFile& file, ReadObserver* observer) {
     }
 }
 
+// The wait lines of the file itself, as NextWaitLine reads them; with Told each line passed
+// over is told to the observer, which the pass also tells what it does.
+template <bool Told, class Search>
+struct FileWaitLines {
+    BotFile& file;
+    ReadObserver* observer;
+
+    std::string_view Next() { return WaitLine<Told, Search>(file, observer); }
+    bool AtEnd() { return mdlBot::AtEnd(file); }
+};
+
 // The file ended where a value line of k was looked for; line is what was read last.
-template <bool Told>
-bool ValueMissing(ReadObserver* observer, const BotFile& file, std::string_view line,
-                  const KeywordRule& k) {
+template <bool Told, class Lines, class Line>
+bool ValueMissing(Lines& lines, const Line& line, const KeywordRule& k) {
     if constexpr (Told) {
         EndReason why = BeginsWith(line, kWaitText) ? EndReason::LastLineNotUsed
                                                 : EndReason::NoValueLine;
-        observer->End({why, Seen(file), SettingOf(k), KeywordOf(line)});
+        lines.observer->End({why, Seen(lines.file), SettingOf(k), KeywordOf(line)});
     }
     return false;
 }
 
 // One value keyword: reads its value line and stores it. False when the file ended.
-template <bool Told, class Search>
-bool ReadSingle(BotRecord& bot, BotFile& file, const KeywordRule& k, std::int16_t& value,
-                ReadObserver* observer) {
+template <bool Told, class Lines>
+bool ReadSingle(BotRecord& bot, Lines& lines, const KeywordRule& k, std::int16_t& value) {
     SetFlag(bot, k, FlagWhen::AtKeyword);
-    std::string_view line = WaitLine<Told, Search>(file, observer);
+    const auto line = lines.Next();
     // A value on the file's last line is not used.
-    if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
+    if (lines.AtEnd()) return ValueMissing<Told>(lines, line, k);
     SetFlag(bot, k, FlagWhen::WithValue);
-    Decoded decoded = DecodeLine(line);
+    Decoded decoded = ValueIn(line);
     if (std::optional<std::int16_t> v = decoded.value()) value = *v;
     std::int16_t working = value;
     value = Limited(k, value);  // what a later line without a value goes on with
     bot.*k.field = value;
     if constexpr (Told)
-        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value(),
-                         working, value, ValueUse::Stored});
+        lines.observer->Value({Seen(lines.file), SettingOf(k), KeywordOf(line), decoded.form,
+                               decoded.value(), working, value, ValueUse::Stored});
     return true;
 }
 
 // A name or QW skin: codes until one carries 0 or all positions are filled. The line that
 // ends the sequence is consumed. False when the file ended.
-template <bool Told, class Search>
-bool ReadSequence(BotRecord& bot, BotFile& file, const KeywordRule& k, std::int16_t& value,
-                  ReadObserver* observer) {
+template <bool Told, class Lines>
+bool ReadSequence(BotRecord& bot, Lines& lines, const KeywordRule& k, std::int16_t& value) {
     SetFlag(bot, k, FlagWhen::AtKeyword);
     std::int16_t* codes = k.codes(bot);
-    std::string_view line = WaitLine<Told, Search>(file, observer);
-    if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
+    auto line = lines.Next();
+    if (lines.AtEnd()) return ValueMissing<Told>(lines, line, k);
     SetFlag(bot, k, FlagWhen::WithValue);
-    Decoded decoded = DecodeLine(line);
+    Decoded decoded = ValueIn(line);
     if (std::optional<std::int16_t> v = decoded.value()) value = *v;
     int count = 0;
     while (value != 0 && count < k.maxCodes) {
         codes[count++] = value;
         if constexpr (Told)
-            observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form,
-                             decoded.value(), value, value, ValueUse::Code, count});
-        line = WaitLine<Told, Search>(file, observer);
-        if (AtEnd(file)) return ValueMissing<Told>(observer, file, line, k);
-        decoded = DecodeLine(line);
+            lines.observer->Value({Seen(lines.file), SettingOf(k), KeywordOf(line), decoded.form,
+                                   decoded.value(), value, value, ValueUse::Code, count});
+        line = lines.Next();
+        if (lines.AtEnd()) return ValueMissing<Told>(lines, line, k);
+        decoded = ValueIn(line);
         if (std::optional<std::int16_t> v = decoded.value()) value = *v;
     }
     if constexpr (Told)
-        observer->Value({Seen(file), SettingOf(k), KeywordOf(line), decoded.form, decoded.value(),
-                         value, value,
-                         value == 0 ? ValueUse::EndedSequence : ValueUse::SequenceFull});
+        lines.observer->Value({Seen(lines.file), SettingOf(k), KeywordOf(line), decoded.form,
+                               decoded.value(), value, value,
+                               value == 0 ? ValueUse::EndedSequence : ValueUse::SequenceFull});
     return true;
 }
 
-template <bool Told, class Search = BaselineSearch>
-void Read(BotRecord& bot, BotFile& file, ReadObserver* observer) {
+// The record's logic over the wait lines that Lines hands out.
+template <bool Told, class Lines>
+void Pass(BotRecord& bot, Lines& lines) {
     std::int16_t value = 0;  // survives across keywords: a value line without a value reuses it
     // The first wait line counts even if it is the last.
-    std::string_view line = WaitLine<Told, Search>(file, observer);
+    auto line = lines.Next();
     for (;;) {
-        if (const KeywordRule* k = MatchKeyword(line)) {
-            if constexpr (Told) observer->Keyword(Seen(file), SettingOf(*k));
+        if (const KeywordRule* k = KeywordIn(line)) {
+            if constexpr (Told) lines.observer->Keyword(Seen(lines.file), SettingOf(*k));
             if (k->kind == KeywordKind::End) {
-                if constexpr (Told) observer->End({EndReason::AddBot, Seen(file), std::nullopt});
+                if constexpr (Told) lines.observer->End({EndReason::AddBot, Seen(lines.file), std::nullopt});
                 return;
             }
-            bool more = k->kind == KeywordKind::OneValue ? ReadSingle<Told, Search>(bot, file, *k, value, observer)
-                                                : ReadSequence<Told, Search>(bot, file, *k, value, observer);
+            bool more = k->kind == KeywordKind::OneValue ? ReadSingle<Told>(bot, lines, *k, value)
+                                                         : ReadSequence<Told>(bot, lines, *k, value);
             if (!more) return;
         } else if constexpr (Told) {
-            if (BeginsWith(line, kWaitText)) observer->Stray(Seen(file), DecodeLine(line).form);
+            if (BeginsWith(line, kWaitText)) lines.observer->Stray(Seen(lines.file), DecodeLine(line).form);
         }
-        if (AtEnd(file)) {
-            if constexpr (Told) observer->End({EndReason::EndOfFile, Seen(file), std::nullopt});
+        if (lines.AtEnd()) {
+            if constexpr (Told) lines.observer->End({EndReason::EndOfFile, Seen(lines.file), std::nullopt});
             return;
         }
-        line = WaitLine<Told, Search>(file, observer);
+        line = lines.Next();
     }
+}
+
+// The pass over the file itself.
+template <bool Told, class Search = BaselineSearch>
+void Read(BotRecord& bot, BotFile& file, ReadObserver* observer) {
+    FileWaitLines<Told, Search> lines{file, observer};
+    Pass<Told>(bot, lines);
 }
 
 }  // namespace mdlBot::read_pass
