@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 #include <fcntl.h>
@@ -19,15 +20,18 @@
 namespace mdlBot {
 namespace {
 
+// A read of at most 1 GiB: the C runtime's count is an int.
+constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
+
 #ifdef _WIN32
 int ReadSome(int fd, char* buf, std::size_t size) {
-    return _read(fd, buf, static_cast<unsigned>(size < (1u << 30) ? size : (1u << 30)));
+    return _read(fd, buf, static_cast<unsigned>(size < kMostAtOnce ? size : kMostAtOnce));
 }
 int CloseDescriptor(int fd) { return _close(fd); }
 void WaitForBytes(int) {}
 #else
 int ReadSome(int fd, char* buf, std::size_t size) {
-    return static_cast<int>(::read(fd, buf, size < (1u << 30) ? size : (1u << 30)));
+    return static_cast<int>(::read(fd, buf, size < kMostAtOnce ? size : kMostAtOnce));
 }
 int CloseDescriptor(int fd) { return ::close(fd); }
 void WaitForBytes(int fd) {
@@ -37,15 +41,31 @@ void WaitForBytes(int fd) {
 }
 #endif
 
-struct FdSource : ByteSource {
-    FdSource(int f, bool o) : fd(f), owned(o) {}
+// A read at an offset: what it gave, or -1 with errno set.
+#ifdef _WIN32
+// The C runtime has no read at an offset, and its descriptor has one place for every
+// thread: a seek and a read, one thread at a time.
+long long ReadSomeAt(int fd, std::mutex& turn, std::uint64_t offset, char* buf, std::size_t size) {
+    const std::lock_guard<std::mutex> hold(turn);
+    if (_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
+    return ReadSome(fd, buf, size);
+}
+#else
+long long ReadSomeAt(int fd, std::mutex&, std::uint64_t offset, char* buf, std::size_t size) {
+    return ::pread(fd, buf, size < kMostAtOnce ? size : kMostAtOnce, static_cast<off_t>(offset));
+}
+#endif
+
+struct FdSource : ByteSource, OffsetReader {
+    FdSource(int f, bool o, std::optional<std::uint64_t> plainSize = std::nullopt)
+        : fd(f), owned(o), size(plainSize) {}
     ~FdSource() override {
         if (owned) CloseDescriptor(fd);
     }
-    std::size_t Read(char* buf, std::size_t size) override {
+    std::size_t Read(char* buf, std::size_t want) override {
         if (error) return 0;
         for (;;) {
-            const int n = ReadSome(fd, buf, size);
+            const int n = ReadSome(fd, buf, want);
             if (n >= 0) return static_cast<std::size_t>(n);
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -57,9 +77,27 @@ struct FdSource : ByteSource {
         }
     }
     int Error() const override { return error; }
+    OffsetReader* AtOffsets() override { return size ? this : nullptr; }
+
+    std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t want, int& failed) override {
+        for (;;) {
+            const long long n = ReadSomeAt(fd, turn, offset, buf, want);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno == EINTR) continue;
+            failed = errno;
+            return 0;
+        }
+    }
+    std::uint64_t SizeWhenOpened() const override { return size.value_or(0); }
+    void ReadFailed(int failed) override {
+        if (!error) error = failed;
+    }
+
     int fd;
     bool owned;
     int error = 0;
+    std::optional<std::uint64_t> size;  // a plain file's, when opened by its name
+    std::mutex turn;                    // the reads at offsets, where they take turns
 };
 
 bool Refill(BotFile& file) {
@@ -94,9 +132,10 @@ void Keep(BotFile& file, const char* from, std::size_t n) {
 }
 
 // Only a plain file is a bot file: a folder, a device or a pipe (CON, /dev/zero, a FIFO)
-// could fail oddly, be read forever or wait for input for good. The descriptor, or -1.
+// could fail oddly, be read forever or wait for input for good. The descriptor, or -1, and
+// the file's size.
 #ifdef _WIN32
-int OpenPlainFile(const std::string& path) {
+int OpenPlainFile(const std::string& path, std::uint64_t& size) {
     // The path as UTF-16, so that any path the command line can carry opens.
     const int fd = _wopen(mdlCommon::WideFromUtf8(path).c_str(), _O_RDONLY | _O_BINARY);
     if (fd < 0) return -1;
@@ -105,10 +144,11 @@ int OpenPlainFile(const std::string& path) {
         _close(fd);
         return -1;
     }
+    size = static_cast<std::uint64_t>(st.st_size);
     return fd;
 }
 #else
-int OpenPlainFile(const std::string& path) {
+int OpenPlainFile(const std::string& path, std::uint64_t& size) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -117,6 +157,7 @@ int OpenPlainFile(const std::string& path) {
         ::close(fd);
         return -1;
     }
+    size = static_cast<std::uint64_t>(st.st_size);
     return fd;
 }
 #endif
@@ -124,9 +165,10 @@ int OpenPlainFile(const std::string& path) {
 std::unique_ptr<ByteSource> OpenSource(const std::string& path) {
     // The C file calls end a path at its first NUL, which would open some other file.
     if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
-    const int fd = OpenPlainFile(path);
+    std::uint64_t size = 0;
+    const int fd = OpenPlainFile(path, size);
     if (fd < 0) return nullptr;
-    return DescriptorSource(fd, true);
+    return std::make_unique<FdSource>(fd, true, size);
 }
 
 }  // namespace

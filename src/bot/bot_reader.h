@@ -52,7 +52,9 @@ void ReadBotStream(BotRecord& bot, BotFile& file, ReadObserver* observer = nullp
 
 // ReadBotStream without an observer, built for speed on big files: the same record, from
 // a pass with all it calls built into it, several times the code, with the fastest line
-// search this processor runs. For the tools, which may be given files of any size.
+// search this processor runs. For the tools, which may be given files of any size. A big
+// plain file opened by its name, not read yet, is read in pieces side by side on as many
+// threads as the machine has cores, up to a few; it stands at its end afterwards.
 void ReadBotStreamFast(BotRecord& bot, BotFile& file);
 
 // ---- Opening a bot file -----------------------------------------------------------------

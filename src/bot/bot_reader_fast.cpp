@@ -1,9 +1,11 @@
 // The passes without an observer built for speed, for the tools, which may be given bot
-// files of any size. Apart from the small pass of bot_reader.cpp, so that the viewer and the
-// shell extension, which never read with them, carry none of their code.
+// files of any size: over the file from start to end, and over a big plain file read in
+// pieces side by side (piece_pass.h). Apart from the small pass of bot_reader.cpp, so that
+// the viewer and the shell extension, which never read with them, carry none of their code.
 #include "bot/bot_file.h"
 #include "bot/bot_reader.h"
 #include "bot/fast_pass.h"
+#include "bot/piece_pass.h"
 #include "bot/read_pass.h"
 
 namespace mdlBot {
@@ -31,6 +33,25 @@ KOLVANE_FOR_AVX2 __attribute__((flatten)) void ReadUnobservedAvx2(BotRecord& bot
 }
 #endif
 
+// The scan of a piece, built the same way for each block test.
+__attribute__((flatten)) void ScanPieceBaseline(Scanner& with, OffsetReader& file, std::uint64_t begin,
+                                                std::uint64_t end, const std::atomic<bool>& stop, Piece& piece) {
+    ScanPiece<OwnBaselineSearch>(with, file, begin, end, stop, piece);
+}
+
+#if KOLVANE_AVX2_SEARCH
+KOLVANE_FOR_AVX2 __attribute__((flatten)) void ScanPieceAvx2(Scanner& with, OffsetReader& file,
+                                                             std::uint64_t begin, std::uint64_t end,
+                                                             const std::atomic<bool>& stop, Piece& piece) {
+    ScanPiece<Avx2Search>(with, file, begin, end, stop, piece);
+}
+#endif
+
+// The pass over the wait lines of the pieces, with the next line of a piece built in.
+__attribute__((flatten)) void ReadPieces(BotRecord& bot, PieceWaitLines& lines) {
+    Pass<false>(bot, lines);
+}
+
 }  // namespace
 
 bool CanSearchWith(LineSearch search) {
@@ -54,7 +75,27 @@ void ReadBotStreamWith(LineSearch search, BotRecord& bot, BotFile& file) {
     ReadUnobserved(bot, file);
 }
 
+void ReadInPiecesWith(LineSearch search, BotRecord& bot, BotFile& file, const PiecePlan& plan) {
+    ScanFunction scan = ScanPieceBaseline;
+#if KOLVANE_AVX2_SEARCH
+    if (search == LineSearch::Avx2 && CanSearchWith(search)) scan = ScanPieceAvx2;
+#endif
+    (void)search;
+    OffsetReader* reader = file.source->AtOffsets();
+    if (!reader) return ReadBotStreamWith(search, bot, file);
+    int error = 0;
+    {
+        PieceWaitLines lines(*reader, plan, scan);
+        ReadPieces(bot, lines);
+        error = lines.Error();
+    }
+    if (error) reader->ReadFailed(error);
+    file.drained = true;
+}
+
 void ReadBotStreamFast(BotRecord& bot, BotFile& file) {
+    if (const std::optional<PiecePlan> plan = PiecePlanFor(file))
+        return ReadInPiecesWith(BestLineSearch(), bot, file, *plan);
     ReadBotStreamWith(BestLineSearch(), bot, file);
 }
 

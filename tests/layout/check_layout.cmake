@@ -14,7 +14,7 @@ foreach(folder IN LISTS KOLVANE_WINDOWS_FOLDERS)
   string(REGEX REPLACE "^src/" "" included_as "${folder}")
   list(APPEND windows_folders ${included_as})
 endforeach()
-set(reader_private [[bot/(bot_file|line_scan|read_pass|fast_pass)\.h]])
+set(reader_private [[bot/(bot_file|line_scan|read_pass|fast_pass|piece_pass)\.h]])
 set(reader_own src/bot tests/bot fuzz)
 # The Win32 API's own headers, not only <windows.h>: any of them pulls the platform in.
 set(win32_header [[(windows|windowsx|winuser|wingdi|winreg|winbase|winnt|winerror|shellapi|shlobj|shlwapi|shobjidl|objbase|ole2|commctrl|dwmapi|shellscalingapi)\.h]])
