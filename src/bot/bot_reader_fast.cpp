@@ -34,16 +34,15 @@ KOLVANE_FOR_AVX2 __attribute__((flatten)) void ReadUnobservedAvx2(BotRecord& bot
 #endif
 
 // The scan of a piece, built the same way for each block test.
-__attribute__((flatten)) void ScanPieceBaseline(Scanner& with, OffsetReader& file, std::uint64_t begin,
-                                                std::uint64_t end, const std::atomic<bool>& stop, Piece& piece) {
-    ScanPiece<OwnBaselineSearch>(with, file, begin, end, stop, piece);
+__attribute__((flatten)) void ScanPieceBaseline(Scanner& with, std::uint64_t begin, std::uint64_t end,
+                                                Piece& piece) {
+    ScanPiece<OwnBaselineSearch>(with, begin, end, piece);
 }
 
 #if KOLVANE_AVX2_SEARCH
-KOLVANE_FOR_AVX2 __attribute__((flatten)) void ScanPieceAvx2(Scanner& with, OffsetReader& file,
-                                                             std::uint64_t begin, std::uint64_t end,
-                                                             const std::atomic<bool>& stop, Piece& piece) {
-    ScanPiece<Avx2Search>(with, file, begin, end, stop, piece);
+KOLVANE_FOR_AVX2 __attribute__((flatten)) void ScanPieceAvx2(Scanner& with, std::uint64_t begin,
+                                                             std::uint64_t end, Piece& piece) {
+    ScanPiece<Avx2Search>(with, begin, end, piece);
 }
 #endif
 
@@ -83,13 +82,17 @@ void ReadInPiecesWith(LineSearch search, BotRecord& bot, BotFile& file, const Pi
     (void)search;
     OffsetReader* reader = file.source->AtOffsets();
     if (!reader) return ReadBotStreamWith(search, bot, file);
+    // The file's own buffers scan pieces too, as it reads nothing itself meanwhile; its
+    // source is kept aside, and given back with the file at its end.
+    std::unique_ptr<ByteSource> source = std::move(file.source);
     int error = 0;
     {
-        PieceWaitLines lines(*reader, plan, scan);
+        PieceWaitLines lines(*reader, plan, scan, file);
         ReadPieces(bot, lines);
         error = lines.Error();
     }
     if (error) reader->ReadFailed(error);
+    RestartBotFile(file, std::move(source));
     file.drained = true;
 }
 

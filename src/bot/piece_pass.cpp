@@ -69,8 +69,8 @@ struct alignas(64) Slot {
 // which is free once the pass is done with piece i - slots.size(). Pieces are taken for
 // scanning in the file's order; the file ends in lastPiece, and none after it is taken.
 struct PieceWaitLines::Shared {
-    Shared(OffsetReader& f, PiecePlan p, ScanFunction s)
-        : file(f), plan(p), scan(s), slots((p.helpers + 1) * kPiecesAheadPerThread) {}
+    Shared(OffsetReader& f, PiecePlan p, ScanFunction s, BotFile& scanWith)
+        : file(f), plan(p), scan(s), slots((p.helpers + 1) * kPiecesAheadPerThread), own(scanWith, f, stop) {}
 
     bool CanClaim() const { return claimed < released + slots.size() && claimed <= lastPiece; }
 
@@ -84,7 +84,7 @@ struct PieceWaitLines::Shared {
 
     void Scan(Scanner& with, Slot& slot) {
         const std::uint64_t begin = slot.number * plan.pieceBytes;
-        scan(with, file, begin, begin + plan.pieceBytes, stop, slot.piece);
+        scan(with, begin, begin + plan.pieceBytes, slot.piece);
     }
 
     void Scanned(Slot& slot) {
@@ -97,7 +97,7 @@ struct PieceWaitLines::Shared {
     const ScanFunction scan;
     std::vector<Slot> slots;
     std::atomic<bool> stop{false};  // the pass is done: the scans in hand end at once
-    std::unique_ptr<Scanner> own;   // the pass's
+    Scanner own;                    // the pass's
 
     std::uint64_t claimed = 0;   // the pieces before it have been taken for scanning
     std::uint64_t released = 0;  // the pieces before it the pass is done with
@@ -109,7 +109,8 @@ struct PieceWaitLines::Shared {
     std::vector<std::thread> helpers;
 
     void Help() {
-        Scanner with;
+        const BotFilePtr buffers = BotFileFromText({});
+        Scanner with(*buffers, file, stop);
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             freed.wait(lock, [&] { return stopping || CanClaim(); });
@@ -125,8 +126,8 @@ struct PieceWaitLines::Shared {
 #endif
 };
 
-PieceWaitLines::PieceWaitLines(OffsetReader& file, PiecePlan plan, ScanFunction scan)
-    : shared_(std::make_unique<Shared>(file, plan, scan)) {
+PieceWaitLines::PieceWaitLines(OffsetReader& file, PiecePlan plan, ScanFunction scan, BotFile& scanWith)
+    : shared_(std::make_unique<Shared>(file, plan, scan, scanWith)) {
 #if KOLVANE_PIECE_HELPERS
     for (unsigned i = 0; i < plan.helpers; ++i) {
         try {
@@ -174,11 +175,10 @@ void PieceWaitLines::NextPiece() {
     while (!(next.done && next.number == number)) {
         if (s.CanClaim()) {
             Slot& slot = s.Claim();
-            if (!s.own) s.own = std::make_unique<Scanner>();
 #if KOLVANE_PIECE_HELPERS
             lock.unlock();
 #endif
-            s.Scan(*s.own, slot);
+            s.Scan(s.own, slot);
 #if KOLVANE_PIECE_HELPERS
             lock.lock();
 #endif

@@ -69,15 +69,23 @@ struct Piece {
     bool lastMetError = false;  // the last of them was read up to the read that failed
 };
 
-// The bytes a piece [begin, end) is scanned from: the file from two bytes before the piece
-// on. Up to the piece's end in whole chunks, the last ending there. Past it only a wait line
-// that crosses the end is read on, and the byte after that line looked at: in small reads
-// that grow for a long line, and only while ReadPastEnd allows. Once stop is set it gives
-// nothing more.
+// The bytes a piece [begin, end) is scanned from (Aim): the file from two bytes before the
+// piece on. Up to the piece's end in whole chunks, the last ending there. Past it only a wait
+// line that crosses the end is read on, and the byte after that line looked at: in small
+// reads that grow for a long line, and only while ReadPastEnd allows. Once stop is set it
+// gives nothing more.
 class PieceBytes final : public ByteSource {
 public:
-    PieceBytes(OffsetReader& file, std::uint64_t begin, std::uint64_t end, const std::atomic<bool>& stop)
-        : file_(file), offset_(begin < 2 ? 0 : begin - 2), end_(end), stop_(stop) {}
+    PieceBytes(OffsetReader& file, const std::atomic<bool>& stop) : file_(file), stop_(stop) {}
+
+    void Aim(std::uint64_t begin, std::uint64_t end) {
+        offset_ = begin < 2 ? 0 : begin - 2;
+        end_ = end;
+        past_ = kFirstPastEnd;
+        readPastEnd_ = true;
+        ended_ = false;
+        error_ = 0;
+    }
 
     std::size_t Read(char* buf, std::size_t size) override {
         if (ended_ || stop_.load(std::memory_order_relaxed)) {
@@ -106,34 +114,53 @@ public:
     void ReadPastEnd(bool on) { readPastEnd_ = on; }
 
 private:
+    static constexpr std::size_t kFirstPastEnd = 256;
+
     OffsetReader& file_;
-    std::uint64_t offset_;
-    const std::uint64_t end_;
     const std::atomic<bool>& stop_;
-    std::size_t past_ = 256;  // the next read's size past the piece
+    std::uint64_t offset_ = 0;
+    std::uint64_t end_ = 0;
+    std::size_t past_ = kFirstPastEnd;  // the next read's size past the piece
     bool readPastEnd_ = true;
     bool ended_ = false;
     int error_ = 0;
 };
 
-// What a thread scans pieces with: the reader's buffers, and the wait lines of a piece as
-// they are found. Those are copied into the piece at the end, in one go: written line by
-// line into memory that the pass has read from, on another core, each of its cache lines
-// would first have to be taken back from that core, which costs more than the scan.
-struct Scanner {
-    BotFilePtr file = BotFileFromText({});
+// What a thread scans pieces with: a bot file for the reader's buffers, reading from its
+// bytes, and the wait lines of a piece as they are found. Those are copied into the piece at
+// the end, in one go: written line by line into memory that the pass has read from, on
+// another core, each of its cache lines would first have to be taken back from that core,
+// which costs more than the scan.
+class Scanner {
+public:
+    // Scans with the buffers of file, whose source it replaces.
+    Scanner(BotFile& file, OffsetReader& reader, const std::atomic<bool>& stop) : file_(file) {
+        auto bytes = std::make_unique<PieceBytes>(reader, stop);
+        bytes_ = bytes.get();
+        RestartBotFile(file_, std::move(bytes));
+    }
+
+    // The file on the bytes of [begin, end), from its first byte on.
+    BotFile& Aim(std::uint64_t begin, std::uint64_t end) {
+        bytes_->Aim(begin, end);
+        RestartBotFile(file_, std::move(file_.source));
+        return file_;
+    }
+    PieceBytes& Bytes() { return *bytes_; }
+
     std::vector<FoundWaitLine> found;
+
+private:
+    BotFile& file_;
+    PieceBytes* bytes_;
 };
 
 // Finds and decodes the wait lines that begin in [begin, end) of file into piece, by the
 // line search Search.
 template <class Search>
-void ScanPiece(Scanner& with, OffsetReader& file, std::uint64_t begin, std::uint64_t end,
-               const std::atomic<bool>& stop, Piece& piece) {
-    auto owned = std::make_unique<PieceBytes>(file, begin, end, stop);
-    PieceBytes& bytes = *owned;
-    BotFile& scanner = *with.file;
-    RestartBotFile(scanner, std::move(owned));
+void ScanPiece(Scanner& with, std::uint64_t begin, std::uint64_t end, Piece& piece) {
+    BotFile& scanner = with.Aim(begin, end);
+    PieceBytes& bytes = with.Bytes();
     std::vector<FoundWaitLine>& found = with.found;
     found.clear();
     bool lastEndsFile = false, lastMetError = false;
@@ -180,8 +207,7 @@ void ScanPiece(Scanner& with, OffsetReader& file, std::uint64_t begin, std::uint
     piece.error = bytes.Error();
 }
 
-using ScanFunction = void (*)(Scanner& with, OffsetReader& file, std::uint64_t begin,
-                              std::uint64_t end, const std::atomic<bool>& stop, Piece& piece);
+using ScanFunction = void (*)(Scanner& with, std::uint64_t begin, std::uint64_t end, Piece& piece);
 
 // The wait lines of a file read in pieces, for the pass: Next and AtEnd as FileWaitLines
 // gives them (read_pass.h). The helpers scan the pieces in the file's order, and so does the
@@ -190,7 +216,8 @@ using ScanFunction = void (*)(Scanner& with, OffsetReader& file, std::uint64_t b
 // stop when the pass is done.
 class PieceWaitLines {
 public:
-    PieceWaitLines(OffsetReader& file, PiecePlan plan, ScanFunction scan);
+    // The pass scans with the buffers of scanWith, a bot file whose source it replaces.
+    PieceWaitLines(OffsetReader& file, PiecePlan plan, ScanFunction scan, BotFile& scanWith);
     ~PieceWaitLines();
     PieceWaitLines(const PieceWaitLines&) = delete;
     PieceWaitLines& operator=(const PieceWaitLines&) = delete;
