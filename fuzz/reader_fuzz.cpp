@@ -41,7 +41,23 @@ struct PieceSource : mdlBot::ByteSource {
     std::size_t count = 0;
 };
 
-// Every pass reads through one of two bot files, each started over on the next text with
+// The text as a plain file, read at offsets, as botinfo reads a big file in pieces.
+struct OffsetText : mdlBot::ByteSource, mdlBot::OffsetReader {
+    explicit OffsetText(std::string_view t) : text(t) {}
+    std::size_t Read(char*, std::size_t) override { return 0; }  // read at offsets only
+    OffsetReader* AtOffsets() override { return this; }
+    std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t size, int&) override {
+        if (offset >= text.size()) return 0;
+        const std::size_t n = std::min<std::size_t>(size, text.size() - offset);
+        std::memcpy(buf, text.data() + offset, n);
+        return n;
+    }
+    std::uint64_t SizeWhenOpened() const override { return text.size(); }
+    void ReadFailed(int) override {}
+    std::string_view text;
+};
+
+// Every pass reads through a bot file kept for its kind of source, started over on the next text with
 // its buffers: a new file would make and free them (about 96 KiB) in each of the seven or
 // fourteen passes of an input, and AddressSanitizer fills, poisons and quarantines every
 // block. The file's own source is set to the text and handed back, so that nothing at all
@@ -67,6 +83,18 @@ BotRecord Read(std::string_view text, BotRecord start, bool inPieces) {
 BotRecord ReadWith(mdlBot::LineSearch search, std::string_view text) {
     BotRecord bot;
     mdlBot::ReadBotStreamWith(search, bot, OpenText(text, false));
+    return bot;
+}
+
+// The text read in pieces of a few bytes up to more than a read chunk, as its length says,
+// scanned by the pass alone (the threads are the tests' to try): wherever the pieces cut its
+// lines and line breaks. A long text in 8 or 9 pieces at most, each of which costs
+// some time of its own.
+BotRecord ReadInPieces(mdlBot::LineSearch search, std::string_view text) {
+    static constexpr std::size_t kPieceBytes[] = {1, 2, 3, 4, 5, 7, 8, 13, 31, 64, 65, 127, 300, 4099, 65537};
+    const std::size_t piece = std::max(kPieceBytes[text.size() % std::size(kPieceBytes)], text.size() / 8);
+    BotRecord bot;
+    mdlBot::ReadInPiecesWith(search, bot, Restarted<OffsetText>(text), {piece, 0});
     return bot;
 }
 
@@ -211,9 +239,11 @@ void CheckFile(std::string_view text) {
     // The pass botinfo reads with, built for speed; the viewer's small pass, in pieces, and
     // the observing pass of botinfo --check must leave the same record.
     const bool avx2 = WithAvx2(text);
-    const BotRecord bot = ReadWith(avx2 ? mdlBot::LineSearch::Avx2 : mdlBot::LineSearch::Baseline, text);
+    const mdlBot::LineSearch fastest = avx2 ? mdlBot::LineSearch::Avx2 : mdlBot::LineSearch::Baseline;
+    const BotRecord bot = ReadWith(fastest, text);
     CheckRecord(bot, text);
     FUZZ_CHECK(Read(text, BotRecord{}, true) == bot);
+    FUZZ_CHECK(ReadInPieces(fastest, text) == bot);
     BotRecord observed;
     mdlBot::ReadObserver observer;
     mdlBot::ReadBotStream(observed, OpenText(text, false), &observer);
