@@ -1,20 +1,24 @@
 // The reader's heap stays small whatever the length of a line or of the file: it streams
-// through its two fixed buffers and passes over what it does not keep. The program counts
-// every byte it takes through operator new, so it is a test program of its own.
+// through its two fixed buffers and passes over what it does not keep, and read in pieces
+// side by side, through a few of them per thread. The program counts every byte it takes
+// through operator new, so it is a test program of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "bot/bot_file.h"
 #include "bot/bot_reader.h"
+#include "bot/fast_pass.h"
 
 namespace {
 
-std::size_t liveBytes = 0;
-std::size_t peakBytes = 0;
+// Counted from every thread that reads.
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
 
 // Each block carries its size in front of it, so that delete knows what it gives back.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
@@ -23,8 +27,10 @@ void* CountedNew(std::size_t size) {
     void* raw = std::malloc(size + kHeader);
     if (!raw) throw std::bad_alloc();
     *static_cast<std::size_t*>(raw) = size;
-    liveBytes += size;
-    peakBytes = std::max(peakBytes, liveBytes);
+    const std::size_t live = liveBytes += size;
+    std::size_t peak = peakBytes;
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
     return static_cast<char*>(raw) + kHeader;
 }
 
@@ -59,13 +65,38 @@ using mdlBot::BotRecord;
 constexpr std::size_t kMiB = 1024 * 1024;
 
 // A file made on the fly: head, then filler bytes of a repeated pattern, then tail. Nothing
-// of it is stored beyond one chunk's worth of the pattern.
-struct GeneratedSource : mdlBot::ByteSource {
+// of it is stored beyond one chunk's worth of the pattern. Read on from its start, or at
+// offsets, as a plain file is read in pieces.
+struct GeneratedSource : mdlBot::ByteSource, mdlBot::OffsetReader {
     GeneratedSource(std::string_view head, std::string_view pattern, std::size_t fillerBytes,
                     std::string_view tail)
-        : head(head), tail(tail), patternLength(pattern.size()), fillerLeft(fillerBytes) {
+        : head(head), tail(tail), patternLength(pattern.size()), fillerLeft(fillerBytes),
+          allHead(head), fillerBytes(fillerBytes) {
         while (block.size() < mdlBot::kReadChunk + patternLength) block += pattern;
     }
+
+    std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t size, int&) override {
+        std::size_t at = static_cast<std::size_t>(offset);
+        if (at < allHead.size()) return Copy(allHead.substr(at), buf, size);
+        at -= allHead.size();
+        if (at < fillerBytes) {
+            const std::size_t n = std::min({size, fillerBytes - at, mdlBot::kReadChunk});
+            std::memcpy(buf, block.data() + at % patternLength, n);
+            return n;
+        }
+        at -= fillerBytes;
+        return at < allTail().size() ? Copy(allTail().substr(at), buf, size) : 0;
+    }
+    std::uint64_t SizeWhenOpened() const override { return allHead.size() + fillerBytes + allTail().size(); }
+    void ReadFailed(int) override {}
+    OffsetReader* AtOffsets() override { return this; }
+
+    static std::size_t Copy(std::string_view text, char* buf, std::size_t size) {
+        const std::size_t n = std::min(size, text.size());
+        std::memcpy(buf, text.data(), n);
+        return n;
+    }
+    std::string_view allTail() const { return tailAtStart; }
 
     std::size_t Read(char* buf, std::size_t size) override {
         if (!head.empty()) return Take(head, buf, size);
@@ -91,14 +122,18 @@ struct GeneratedSource : mdlBot::ByteSource {
     std::size_t patternLength;
     std::size_t fillerLeft;
     std::size_t fillerDone = 0;
+    const std::string_view allHead;
+    const std::size_t fillerBytes;
+    const std::string_view tailAtStart = tail;
 };
 
 // Hands the generator to the file without giving it away, so that all the file takes and
 // gives back lies within the measurement.
 struct BorrowedSource : mdlBot::ByteSource {
-    explicit BorrowedSource(mdlBot::ByteSource& s) : source(s) {}
+    explicit BorrowedSource(GeneratedSource& s) : source(s) {}
     std::size_t Read(char* buf, std::size_t size) override { return source.Read(buf, size); }
-    mdlBot::ByteSource& source;
+    mdlBot::OffsetReader* AtOffsets() override { return &source; }
+    GeneratedSource& source;
 };
 
 struct MemoryCase {
@@ -125,9 +160,19 @@ const MemoryCase kMemoryCases[] = {
     // without a line break.
     {"lf_only_lines", "wait;qwskin=\n", "wait;impulse 65\n", 512 * kMiB, "",
      [](BotRecord& b) { b.QWSkinSet = mdlBot::kTrue; }},
+    // 256 MiB of the shortest wait lines there are: the most a piece can hold.
+    {"shortest_wait_lines", "wait;pants=\r", "wait;\r", 256 * kMiB, "wait;impulse 3\r\n",
+     [](BotRecord& b) { b.Pants = 0; }},
 };
 
 class ReaderMemoryTest : public testing::TestWithParam<MemoryCase> {};
+
+// Read from start to end, or in pieces of 512 KiB on four threads.
+void ReadAll(BotRecord& bot, GeneratedSource& source, bool inPieces) {
+    mdlBot::BotFile file(std::make_unique<BorrowedSource>(source));
+    if (inPieces) mdlBot::ReadInPiecesWith(mdlBot::BestLineSearch(), bot, file, {512 * 1024, 3});
+    else mdlBot::ReadBotStream(bot, file);
+}
 
 TEST_P(ReaderMemoryTest, HeapStaysSmall) {
     const MemoryCase& c = GetParam();
@@ -137,11 +182,8 @@ TEST_P(ReaderMemoryTest, HeapStaysSmall) {
     c.expect(expected);
 
     const std::size_t before = liveBytes;
-    peakBytes = liveBytes;
-    {
-        mdlBot::BotFile file(std::make_unique<BorrowedSource>(source));
-        mdlBot::ReadBotStream(bot, file);
-    }
+    peakBytes = before;
+    ReadAll(bot, source, false);
     const std::size_t used = peakBytes - before;
 
     EXPECT_EQ(bot, expected);
@@ -150,6 +192,27 @@ TEST_P(ReaderMemoryTest, HeapStaysSmall) {
     const std::size_t beyond = used > fixedBuffers ? used - fixedBuffers : 0;
     EXPECT_LE(beyond, 256 * 1024u) << "peak heap " << used << " bytes";
     EXPECT_EQ(liveBytes, before);  // everything the reader took is given back
+    RecordProperty("PeakHeapBytes", std::to_string(used));
+}
+
+// In pieces: for each thread its buffers and a list of the wait lines of its piece, and the
+// lists of the pieces scanned ahead, a few per thread; at most one wait line for every 6
+// bytes of a piece, 4 bytes each.
+TEST_P(ReaderMemoryTest, HeapStaysSmallInPieces) {
+    const MemoryCase& c = GetParam();
+    GeneratedSource source(c.head, c.pattern, c.fillerBytes, c.tail);
+    BotRecord bot;
+    BotRecord expected;
+    c.expect(expected);
+
+    const std::size_t before = liveBytes;
+    peakBytes = before;
+    ReadAll(bot, source, true);
+    const std::size_t used = peakBytes - before;
+
+    EXPECT_EQ(bot, expected);
+    EXPECT_LE(used, 8 * kMiB) << "peak heap " << used << " bytes";
+    EXPECT_EQ(liveBytes, before);
     RecordProperty("PeakHeapBytes", std::to_string(used));
 }
 
