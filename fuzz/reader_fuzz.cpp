@@ -53,7 +53,6 @@ struct OffsetText : mdlBot::ByteSource, mdlBot::OffsetReader {
         return n;
     }
     std::uint64_t SizeWhenOpened() const override { return text.size(); }
-    void ReadFailed(int) override {}
     std::string_view text;
 };
 

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <optional>
 
 #include <fcntl.h>
@@ -41,22 +40,7 @@ void WaitForBytes(int fd) {
 }
 #endif
 
-// A read at an offset: what it gave, or -1 with errno set.
-#ifdef _WIN32
-// The C runtime has no read at an offset, and its descriptor has one place for every
-// thread: a seek and a read, one thread at a time.
-long long ReadSomeAt(int fd, std::mutex& turn, std::uint64_t offset, char* buf, std::size_t size) {
-    const std::lock_guard<std::mutex> hold(turn);
-    if (_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
-    return ReadSome(fd, buf, size);
-}
-#else
-long long ReadSomeAt(int fd, std::mutex&, std::uint64_t offset, char* buf, std::size_t size) {
-    return ::pread(fd, buf, size < kMostAtOnce ? size : kMostAtOnce, static_cast<off_t>(offset));
-}
-#endif
-
-struct FdSource : ByteSource, OffsetReader {
+struct FdSource : ByteSource {
     FdSource(int f, bool o, std::optional<std::uint64_t> plainSize = std::nullopt)
         : fd(f), owned(o), size(plainSize) {}
     ~FdSource() override {
@@ -77,27 +61,15 @@ struct FdSource : ByteSource, OffsetReader {
         }
     }
     int Error() const override { return error; }
-    OffsetReader* AtOffsets() override { return size ? this : nullptr; }
-
-    std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t want, int& failed) override {
-        for (;;) {
-            const long long n = ReadSomeAt(fd, turn, offset, buf, want);
-            if (n >= 0) return static_cast<std::size_t>(n);
-            if (errno == EINTR) continue;
-            failed = errno;
-            return 0;
-        }
-    }
-    std::uint64_t SizeWhenOpened() const override { return size.value_or(0); }
-    void ReadFailed(int failed) override {
-        if (!error) error = failed;
+    std::optional<PlainFile> Plain() const override {
+        if (!size) return std::nullopt;
+        return PlainFile{fd, *size};
     }
 
     int fd;
     bool owned;
     int error = 0;
     std::optional<std::uint64_t> size;  // a plain file's, when opened by its name
-    std::mutex turn;                    // the reads at offsets, where they take turns
 };
 
 bool Refill(BotFile& file) {
@@ -217,7 +189,7 @@ std::unique_ptr<ByteSource> DescriptorSource(int fd, bool owned) {
     return std::make_unique<FdSource>(fd, owned);
 }
 
-int ReadError(const BotFile& file) { return file.source->Error(); }
+int ReadError(const BotFile& file) { return file.piecesError ? file.piecesError : file.source->Error(); }
 
 void CountLineFeeds(BotFile& file) { file.countLineFeeds = true; }
 

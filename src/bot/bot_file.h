@@ -43,6 +43,9 @@ struct BotFile {
     long long editorLine = 0;  // the editor's number of the line the current line begins on
     long long lineFeeds = 0;   // line feeds in the current line, counted with countLineFeeds
 
+    // Read in pieces (piece_pass.h): the error of a failed read the pass came to.
+    int piecesError = 0;
+
 private:
     // A new file on buffers made before: what RestartBotFile starts a file over with.
     friend void RestartBotFile(BotFile& file, std::unique_ptr<ByteSource> source);

@@ -80,7 +80,8 @@ void ReadInPiecesWith(LineSearch search, BotRecord& bot, BotFile& file, const Pi
     if (search == LineSearch::Avx2 && CanSearchWith(search)) scan = ScanPieceAvx2;
 #endif
     (void)search;
-    OffsetReader* reader = file.source->AtOffsets();
+    std::optional<DescriptorReads> descriptor;
+    OffsetReader* reader = ReadsAtOffsets(file, descriptor);
     if (!reader) return ReadBotStreamWith(search, bot, file);
     // The file's own buffers scan pieces too, as it reads nothing itself meanwhile; its
     // source is kept aside, and given back with the file at its end.
@@ -91,9 +92,9 @@ void ReadInPiecesWith(LineSearch search, BotRecord& bot, BotFile& file, const Pi
         ReadPieces(bot, lines);
         error = lines.Error();
     }
-    if (error) reader->ReadFailed(error);
     RestartBotFile(file, std::move(source));
     file.drained = true;
+    file.piecesError = error;
 }
 
 void ReadBotStreamFast(BotRecord& bot, BotFile& file) {

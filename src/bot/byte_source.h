@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace mdlBot {
 
-// A plain file's bytes read at any offset, by several threads at once: a big file is then
-// read in pieces side by side. A reader reads a source either at offsets or on from its
-// place, not both: a read at an offset may move that place.
+// A file's bytes read at any offset, by several threads at once: a big plain file is then
+// read in pieces side by side.
 struct OffsetReader {
     // Fills buf with up to size bytes from offset and returns how many it gave: 0 at the end,
     // or when the read failed, and then error is the system's error number. A read that a
@@ -19,12 +19,15 @@ struct OffsetReader {
     virtual std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t size, int& error) = 0;
     // The file's size when it was opened; it may grow or shrink while it is read.
     virtual std::uint64_t SizeWhenOpened() const = 0;
-    // A read at an offset that the reader came to failed: from now on the source's Error
-    // tells it, as if its own read had failed.
-    virtual void ReadFailed(int error) = 0;
 
 protected:
     ~OffsetReader() = default;
+};
+
+// A plain file opened by its name: its descriptor, and its size when opened.
+struct PlainFile {
+    int fd;
+    std::uint64_t size;
 };
 
 // Fills buf with up to size bytes and returns how many it gave; 0 means the end of the
@@ -34,9 +37,12 @@ struct ByteSource {
     virtual std::size_t Read(char* buf, std::size_t size) = 0;
     // The system's error number once a read has failed; 0 while none has (at the end too).
     virtual int Error() const { return 0; }
-    // The same bytes read at offsets: a plain file opened by its name has them; null for
-    // any other source.
+    // Bytes that can also be read at offsets: a source that reads them so itself, or a plain
+    // file opened by its name, whose descriptor the reader then reads at offsets; neither for
+    // any other source. A reader reads a source either at offsets or on from its place, not
+    // both: a read at an offset may move that place.
     virtual OffsetReader* AtOffsets() { return nullptr; }
+    virtual std::optional<PlainFile> Plain() const { return std::nullopt; }
 };
 
 // An open file descriptor as a source, read by the system's read: a read that a signal

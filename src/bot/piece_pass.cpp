@@ -1,7 +1,14 @@
 #include "bot/piece_pass.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #if KOLVANE_PIECE_HELPERS
 #include <condition_variable>
@@ -44,7 +51,8 @@ unsigned Cores() {
 }  // namespace
 
 std::optional<PiecePlan> PiecePlanFor(BotFile& file) {
-    OffsetReader* reader = file.source->AtOffsets();
+    std::optional<read_pass::DescriptorReads> descriptor;
+    const OffsetReader* reader = read_pass::ReadsAtOffsets(file, descriptor);
     if (!reader || reader->SizeWhenOpened() < kPiecesFrom) return std::nullopt;
     if (file.len != 0 || file.drained || file.lineNumber != 0 || file.countLineFeeds) return std::nullopt;
     const unsigned cores = Cores();
@@ -53,6 +61,33 @@ std::optional<PiecePlan> PiecePlanFor(BotFile& file) {
 }
 
 namespace read_pass {
+
+std::size_t DescriptorReads::ReadAt(std::uint64_t offset, char* buf, std::size_t size, int& error) {
+    // At most 1 GiB at a time: the C runtime's count is an int.
+    if (size > std::size_t{1} << 30) size = std::size_t{1} << 30;
+    for (;;) {
+#ifdef _WIN32
+        long long n = -1;
+        {
+            const std::lock_guard<std::mutex> hold(turn_);
+            if (_lseeki64(file_.fd, static_cast<long long>(offset), SEEK_SET) >= 0)
+                n = _read(file_.fd, buf, static_cast<unsigned>(size));
+        }
+#else
+        const long long n = ::pread(file_.fd, buf, size, static_cast<off_t>(offset));
+#endif
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno == EINTR) continue;
+        error = errno;
+        return 0;
+    }
+}
+
+OffsetReader* ReadsAtOffsets(BotFile& file, std::optional<DescriptorReads>& descriptor) {
+    if (OffsetReader* own = file.source->AtOffsets()) return own;
+    if (const std::optional<PlainFile> plain = file.source->Plain()) return &descriptor.emplace(*plain);
+    return nullptr;
+}
 
 namespace {
 

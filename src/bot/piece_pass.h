@@ -19,8 +19,12 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
+#ifdef _WIN32
+#include <mutex>
+#endif
 
 #include "bot/bot_file.h"
 #include "bot/byte_source.h"
@@ -36,6 +40,25 @@
 #endif
 
 namespace mdlBot::read_pass {
+
+// A plain file's descriptor read at offsets: by pread, or where the C runtime has none, by a
+// seek and a read, one thread at a time.
+class DescriptorReads final : public OffsetReader {
+public:
+    explicit DescriptorReads(PlainFile file) : file_(file) {}
+    std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t size, int& error) override;
+    std::uint64_t SizeWhenOpened() const override { return file_.size; }
+
+private:
+    PlainFile file_;
+#ifdef _WIN32
+    std::mutex turn_;
+#endif
+};
+
+// The reads at offsets of file's source: its own, or those of its descriptor, made in
+// descriptor; null when it has neither.
+OffsetReader* ReadsAtOffsets(BotFile& file, std::optional<DescriptorReads>& descriptor);
 
 // A wait line found in a piece, decoded ahead of the pass: its keyword and what it carries
 // as a value line. In 4 bytes, as a piece may hold one for every 6 of its bytes.

@@ -51,7 +51,6 @@ public:
         at_ += n;
         return n;
     }
-    int Error() const override { return error_; }
     OffsetReader* AtOffsets() override { return this; }
 
     std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t size, int& error) override {
@@ -70,7 +69,6 @@ public:
         return n;
     }
     std::uint64_t SizeWhenOpened() const override { return sizeSaid_.value_or(text_.size()); }
-    void ReadFailed(int error) override { error_ = error; }
 
     int Reads() const { return reads_; }
     int PlaceReads() const { return placeReads_; }
@@ -83,7 +81,6 @@ private:
     std::atomic<int> reads_{0};
     int placeReads_ = 0;
     std::size_t at_ = 0;
-    int error_ = 0;
 };
 
 // The same bytes as the small pass gets them from start to end, with the same failure.

@@ -88,7 +88,6 @@ struct GeneratedSource : mdlBot::ByteSource, mdlBot::OffsetReader {
         return at < allTail().size() ? Copy(allTail().substr(at), buf, size) : 0;
     }
     std::uint64_t SizeWhenOpened() const override { return allHead.size() + fillerBytes + allTail().size(); }
-    void ReadFailed(int) override {}
     OffsetReader* AtOffsets() override { return this; }
 
     static std::size_t Copy(std::string_view text, char* buf, std::size_t size) {
