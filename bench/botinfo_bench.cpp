@@ -7,17 +7,19 @@
 //
 // Makes, in a fresh folder under $TMPDIR (default /tmp), a bot-like file of SIZE MiB
 // (default 1024): mostly comment lines, every third line a wait line, CR LF line ends.
-// Then runs `botinfo --json FILE`, the floor, `grep -c '^wait;' FILE` and `wc -l FILE` in
-// turn, N times each (default 5), with the file already in the page cache, and prints the
-// median times, botinfo's ratios to the others and its peak memory (the child's maximum
-// resident set). The floor is this program again with --floor: it opens the file as the
-// reader does and reads it with the reader's own reads into the reader's own chunk, and
-// adds up every byte, nothing else; what is left over it is the reader's own work. wc -l,
-// which only counts line ends, is the yardstick users know, but its speed depends on the
-// machine's wc. The same again for a file of the same size whose lines end in LF alone,
-// which the reader sees as one single line, and for one of wait lines only, as the lines of
-// a bot file are. The folder is removed at the end.
+// Then runs `botinfo --json FILE`, the same on two cores only, the floor, `grep -c '^wait;'
+// FILE` and `wc -l FILE` in turn, N times each (default 5), with the file already in the
+// page cache, and prints the median times, botinfo's ratios to the others and its peak
+// memory (the child's maximum resident set). botinfo reads a big file in pieces on as many
+// cores as it may run on, up to a few; a CI machine may have only two. The floor is this
+// program again with --floor: it opens the file as the reader does and reads it with the
+// reader's own reads into the reader's own chunk, on one thread, and adds up every byte,
+// nothing else. wc -l, which only counts line ends, is the yardstick users know, but its
+// speed depends on the machine's wc. The same again for a file of the same size whose lines
+// end in LF alone, which the reader sees as one single line, and for one of wait lines
+// only, as the lines of a bot file are. The folder is removed at the end.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -58,9 +60,28 @@ struct Run {
     std::string out;
 };
 
+// The cores this program may run on.
+cpu_set_t OwnCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) Fail("cannot tell which cores this program runs on");
+    return cores;
+}
+
+// The first count of them.
+cpu_set_t FirstCores(int count) {
+    const cpu_set_t all = OwnCores();
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&first) < count; ++cpu)
+        if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &first);
+    return first;
+}
+
 // fork and exec rather than posix_spawn: a child made by vfork shares this program's
-// memory until it execs, and its peak resident set would then count ours.
-Run Spawn(const std::vector<std::string>& argv, const fs::path& outFile) {
+// memory until it execs, and its peak resident set would then count ours. With cores, the
+// child runs on those alone.
+Run Spawn(const std::vector<std::string>& argv, const fs::path& outFile, const cpu_set_t* cores = nullptr) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -71,6 +92,7 @@ Run Spawn(const std::vector<std::string>& argv, const fs::path& outFile) {
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
+        if (cores && sched_setaffinity(0, sizeof *cores, cores) != 0) _exit(126);
         dup2(out, 1);
         execvp(args[0], args.data());
         _exit(127);
@@ -233,13 +255,19 @@ void Bench(const char* title, const fs::path& file, const Made& made, long lines
            int runs, const fs::path& dir) {
     Warm(file);
     const long waitLines = made.waitLines;
-    std::vector<double> botinfoTimes, floorTimes, grepTimes, wcTimes;
-    long peakKiB = 0, floorPeakKiB = 0;
+    const cpu_set_t twoCores = FirstCores(2);
+    std::vector<double> botinfoTimes, twoCoreTimes, floorTimes, grepTimes, wcTimes;
+    long peakKiB = 0, twoCorePeakKiB = 0, floorPeakKiB = 0;
     for (int i = 0; i < runs; ++i) {
         Run b = Spawn({programs.botinfo, "--json", file.string()}, dir / "botinfo.out");
         if (b.status != 0 || b.out.empty() || b.out[0] != '{') Fail("botinfo failed on " + file.string());
         botinfoTimes.push_back(b.seconds);
         peakKiB = std::max(peakKiB, b.peakKiB);
+
+        Run two = Spawn({programs.botinfo, "--json", file.string()}, dir / "botinfo.out", &twoCores);
+        if (two.status != 0 || two.out != b.out) Fail("botinfo on two cores said otherwise on " + file.string());
+        twoCoreTimes.push_back(two.seconds);
+        twoCorePeakKiB = std::max(twoCorePeakKiB, two.peakKiB);
 
         Run f = Spawn({programs.self, "--floor", file.string()}, dir / "floor.out");
         if (f.status != 0 || std::strtoull(f.out.c_str(), nullptr, 10) != made.byteSum)
@@ -258,16 +286,19 @@ void Bench(const char* title, const fs::path& file, const Made& made, long lines
             Fail("wc counted " + w.out + " lines, expected " + std::to_string(lines));
         wcTimes.push_back(w.seconds);
     }
-    double b = Median(botinfoTimes), f = Median(floorTimes), g = Median(grepTimes), w = Median(wcTimes);
+    double b = Median(botinfoTimes), two = Median(twoCoreTimes), f = Median(floorTimes),
+           g = Median(grepTimes), w = Median(wcTimes);
     double mib = static_cast<double>(fs::file_size(file)) / kMiB;
     std::printf("%s: %.0f MiB\n", title, mib);
     std::printf("  botinfo --json      %7.3f s  (%.1f GiB/s)  peak memory %.1f MiB\n", b,
                 mib / 1024 / b, peakKiB / 1024.0);
+    std::printf("  the same, 2 cores   %7.3f s  (%.1f GiB/s)  peak memory %.1f MiB\n", two,
+                mib / 1024 / two, twoCorePeakKiB / 1024.0);
     std::printf("  floor (read, added) %7.3f s  (%.1f GiB/s)  peak memory %.1f MiB\n", f,
                 mib / 1024 / f, floorPeakKiB / 1024.0);
     std::printf("  grep -c '^wait;'    %7.3f s  (%.1f GiB/s)\n", g, mib / 1024 / g);
     std::printf("  wc -l               %7.3f s  (%.1f GiB/s)\n", w, mib / 1024 / w);
-    std::printf("  ratio botinfo/floor %7.2f\n", b / f);
+    std::printf("  ratio botinfo/floor %7.2f  (on 2 cores %.2f)\n", b / f, two / f);
     std::printf("  ratio botinfo/grep  %7.2f\n", b / g);
     std::printf("  ratio botinfo/wc    %7.2f\n", b / w);
     std::fflush(stdout);
@@ -281,7 +312,8 @@ void BenchAll(const fs::path& dir, const Programs& programs, std::size_t sizeMiB
         Fail("not enough free space in " + dir.parent_path().string() + " for a " +
              std::to_string(sizeMiB) + " MiB file");
 
-    std::printf("%d runs each, medians; files in %s\n", runs, dir.c_str());
+    const cpu_set_t cores = OwnCores();
+    std::printf("%d runs each, medians; files in %s; %d cores\n", runs, dir.c_str(), CPU_COUNT(&cores));
     const Run idle = Spawn({"true"}, dir / "true.out");
     std::printf("(a program that does nothing peaks at %.1f MiB here)\n", idle.peakKiB / 1024.0);
 
