@@ -26,11 +26,12 @@ namespace {
 // A piece: big enough that handing it over costs little beside scanning it, small enough
 // that the pieces scanned ahead of the pass stay small beside the 16 MiB botinfo may take.
 constexpr std::size_t kPieceBytes = 512 * 1024;
-// The threads that scan, the pass's own among them. Beyond these few the system's copies
-// out of the page cache, not the scanning, hold the pass up, and the machine is shared.
+// The threads that scan, the pass's own among them. Four already read a file faster than
+// one thread can merely copy it out of the page cache; more would take the cores of
+// whatever else the machine runs.
 constexpr unsigned kMostThreads = 4;
 // Below this a file is read in one go: starting and ending the helpers costs about half a
-// millisecond, what reading 4 MiB in one go costs.
+// millisecond, what reading some 4 MiB in one go costs.
 constexpr std::uint64_t kPiecesFrom = 16 * kPieceBytes;
 // The pieces each thread may scan ahead of the pass.
 constexpr unsigned kPiecesAheadPerThread = 2;
