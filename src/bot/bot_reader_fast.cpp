@@ -98,8 +98,10 @@ void ReadInPiecesWith(LineSearch search, BotRecord& bot, BotFile& file, const Pi
 }
 
 void ReadBotStreamFast(BotRecord& bot, BotFile& file) {
+#if KOLVANE_PIECE_HELPERS
     if (const std::optional<PiecePlan> plan = PiecePlanFor(file))
         return ReadInPiecesWith(BestLineSearch(), bot, file, *plan);
+#endif
     ReadBotStreamWith(BestLineSearch(), bot, file);
 }
 

@@ -4,13 +4,12 @@
 #include <cerrno>
 #include <limits>
 
+#if KOLVANE_PIECE_HELPERS
 #ifdef _WIN32
 #include <io.h>
 #else
 #include <unistd.h>
 #endif
-
-#if KOLVANE_PIECE_HELPERS
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -63,6 +62,7 @@ std::optional<PiecePlan> PiecePlanFor(BotFile& file) {
 
 namespace read_pass {
 
+#if KOLVANE_PIECE_HELPERS
 std::size_t DescriptorReads::ReadAt(std::uint64_t offset, char* buf, std::size_t size, int& error) {
     // At most 1 GiB at a time: the C runtime's count is an int.
     if (size > std::size_t{1} << 30) size = std::size_t{1} << 30;
@@ -84,9 +84,15 @@ std::size_t DescriptorReads::ReadAt(std::uint64_t offset, char* buf, std::size_t
     }
 }
 
+#endif
+
 OffsetReader* ReadsAtOffsets(BotFile& file, std::optional<DescriptorReads>& descriptor) {
     if (OffsetReader* own = file.source->AtOffsets()) return own;
+#if KOLVANE_PIECE_HELPERS
     if (const std::optional<PlainFile> plain = file.source->Plain()) return &descriptor.emplace(*plain);
+#else
+    (void)descriptor;
+#endif
     return nullptr;
 }
 

@@ -32,8 +32,9 @@
 #include "bot/keyword_table.h"
 #include "bot/read_pass.h"
 
-// Where threads run: everywhere but a browser page built without them.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// Where big files are read in pieces: everywhere but the browser page, whose core has no
+// threads and reads no file of the system's.
+#if defined(__EMSCRIPTEN__)
 #define KOLVANE_PIECE_HELPERS 0
 #else
 #define KOLVANE_PIECE_HELPERS 1
