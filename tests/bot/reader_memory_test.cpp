@@ -166,15 +166,9 @@ const MemoryCase kMemoryCases[] = {
 
 class ReaderMemoryTest : public testing::TestWithParam<MemoryCase> {};
 
-// Read from start to end, or in pieces of 512 KiB on four threads.
-void ReadAll(BotRecord& bot, GeneratedSource& source, bool inPieces) {
-    mdlBot::BotFile file(std::make_unique<BorrowedSource>(source));
-    if (inPieces) mdlBot::ReadInPiecesWith(mdlBot::BestLineSearch(), bot, file, {512 * 1024, 3});
-    else mdlBot::ReadBotStream(bot, file);
-}
-
-TEST_P(ReaderMemoryTest, HeapStaysSmall) {
-    const MemoryCase& c = GetParam();
+// Reads the case's file from start to end, or in pieces of 512 KiB on four threads, and
+// gives the most heap that took; checks the record, and that all it took is given back.
+std::size_t PeakHeap(const MemoryCase& c, bool inPieces) {
     GeneratedSource source(c.head, c.pattern, c.fillerBytes, c.tail);
     BotRecord bot;
     BotRecord expected;
@@ -182,37 +176,35 @@ TEST_P(ReaderMemoryTest, HeapStaysSmall) {
 
     const std::size_t before = liveBytes;
     peakBytes = before;
-    ReadAll(bot, source, false);
+    {
+        mdlBot::BotFile file(std::make_unique<BorrowedSource>(source));
+        if (inPieces) mdlBot::ReadInPiecesWith(mdlBot::BestLineSearch(), bot, file, {512 * 1024, 3});
+        else mdlBot::ReadBotStream(bot, file);
+    }
     const std::size_t used = peakBytes - before;
 
     EXPECT_EQ(bot, expected);
-    EXPECT_EQ(source.fillerLeft, 0u);  // the reader went through the whole file
+    if (!inPieces) {
+        EXPECT_EQ(source.fillerLeft, 0u);  // the reader went through the whole file
+    }
+    EXPECT_EQ(liveBytes, before);  // everything the reader took is given back
+    testing::Test::RecordProperty("PeakHeapBytes", std::to_string(used));
+    return used;
+}
+
+TEST_P(ReaderMemoryTest, HeapStaysSmall) {
+    const std::size_t used = PeakHeap(GetParam(), false);
     const std::size_t fixedBuffers = mdlBot::kReadChunk + mdlBot::kMaxKeptLine;
     const std::size_t beyond = used > fixedBuffers ? used - fixedBuffers : 0;
     EXPECT_LE(beyond, 256 * 1024u) << "peak heap " << used << " bytes";
-    EXPECT_EQ(liveBytes, before);  // everything the reader took is given back
-    RecordProperty("PeakHeapBytes", std::to_string(used));
 }
 
 // In pieces: for each thread its buffers and a list of the wait lines of its piece, and the
 // lists of the pieces scanned ahead, a few per thread; at most one wait line for every 6
 // bytes of a piece, 4 bytes each.
 TEST_P(ReaderMemoryTest, HeapStaysSmallInPieces) {
-    const MemoryCase& c = GetParam();
-    GeneratedSource source(c.head, c.pattern, c.fillerBytes, c.tail);
-    BotRecord bot;
-    BotRecord expected;
-    c.expect(expected);
-
-    const std::size_t before = liveBytes;
-    peakBytes = before;
-    ReadAll(bot, source, true);
-    const std::size_t used = peakBytes - before;
-
-    EXPECT_EQ(bot, expected);
+    const std::size_t used = PeakHeap(GetParam(), true);
     EXPECT_LE(used, 8 * kMiB) << "peak heap " << used << " bytes";
-    EXPECT_EQ(liveBytes, before);
-    RecordProperty("PeakHeapBytes", std::to_string(used));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReaderMemoryTest, testing::ValuesIn(kMemoryCases),
