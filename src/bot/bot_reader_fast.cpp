@@ -79,7 +79,6 @@ void ReadInPiecesWith(LineSearch search, BotRecord& bot, BotFile& file, const Pi
 #if KOLVANE_AVX2_SEARCH
     if (search == LineSearch::Avx2 && CanSearchWith(search)) scan = ScanPieceAvx2;
 #endif
-    (void)search;
     std::optional<DescriptorReads> descriptor;
     OffsetReader* reader = ReadsAtOffsets(file, descriptor);
     if (!reader) return ReadBotStreamWith(search, bot, file);
