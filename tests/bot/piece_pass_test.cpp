@@ -3,6 +3,7 @@
 // many threads scan them, and also when its reads fail or fall short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -42,6 +43,14 @@ public:
         sizeSaid_ = size;
         return *this;
     }
+    // Holds only its first `before` bytes for its first `reads` reads, then its first `after`:
+    // it grows, or is cut short, while it is read.
+    MemoryFile& Changes(std::size_t before, int reads, std::size_t after) {
+        before_ = before;
+        changeAfter_ = reads;
+        after_ = after;
+        return *this;
+    }
 
     // Its bytes from its own place on, for a caller that looks at them before the pass.
     std::size_t Read(char* buf, std::size_t size) override {
@@ -54,8 +63,7 @@ public:
     OffsetReader* AtOffsets() override { return this; }
 
     std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t size, int& error) override {
-        ++reads_;
-        std::size_t end = text_.size();
+        std::size_t end = ++reads_ <= changeAfter_ ? before_ : after_;
         if (failAt_) {
             if (offset >= *failAt_) {
                 error = EIO;
@@ -78,6 +86,8 @@ private:
     std::size_t most_ = SIZE_MAX;
     std::optional<std::size_t> failAt_;
     std::optional<std::uint64_t> sizeSaid_;
+    std::size_t before_ = text_.size(), after_ = text_.size();
+    int changeAfter_ = 0;
     std::atomic<int> reads_{0};
     int placeReads_ = 0;
     std::size_t at_ = 0;
@@ -260,6 +270,31 @@ TEST(ReadInPieces, ReadsWhatTheFileHoldsWhenItIsRead) {
         auto memory = std::make_unique<MemoryFile>(text);
         memory->SizeSaid(said);
         EXPECT_EQ(InPieces(std::move(memory), {8, 2}), SmallPass(text)) << said;
+    }
+}
+
+// A file that grows, or is cut short, while it is read is read to an end all the same, and
+// gives the record of its bytes up to some place between the two ends it had: what it held
+// at one time or another, as the small pass would read it then.
+TEST(ReadInPieces, AFileThatChangesWhileReadGivesTheRecordOfAPartOfIt) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        while (text.size() < 300) text += RandomFile(random, 2 * round);
+        const std::size_t shorter = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
+        const bool grows = round % 2 == 0;
+        const int reads = std::uniform_int_distribution(0, 30)(random);
+        std::vector<Outcome> possible;
+        for (std::size_t end = shorter; end <= text.size(); ++end) possible.push_back(SmallPass(text.substr(0, end)));
+
+        auto memory = std::make_unique<MemoryFile>(text);
+        memory->Changes(grows ? shorter : text.size(), reads, grows ? text.size() : shorter);
+        const Plan plan{std::uniform_int_distribution<std::size_t>(1, 40)(random), static_cast<unsigned>(round % 4)};
+        const Outcome read = InPieces(std::move(memory), plan);
+        EXPECT_NE(std::find(possible.begin(), possible.end(), read), possible.end())
+            << testing::PrintToString(text) << (grows ? " grows from " : " is cut to ") << shorter
+            << " after " << reads << " reads, " << testing::PrintToString(plan);
+        if (HasFailure()) return;
     }
 }
 
