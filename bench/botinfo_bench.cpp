@@ -20,19 +20,15 @@
 // only, as the lines of a bot file are. The folder is removed at the end.
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +39,7 @@
 #include "bot/bot_format.h"
 #include "bot/bot_reader.h"
 #include "bot/byte_source.h"
+#include "bench_run.h"
 
 namespace fs = std::filesystem;
 
@@ -50,15 +47,9 @@ namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
-
-// One run of a program: wall time, peak memory, exit status and what it printed.
-struct Run {
-    double seconds = 0;
-    long peakKiB = 0;
-    int status = -1;
-    std::string out;
-};
+using bench::Fail;
+using bench::Median;
+using bench::Run;
 
 // The cores this program may run on.
 cpu_set_t OwnCores() {
@@ -78,40 +69,9 @@ cpu_set_t FirstCores(int count) {
     return first;
 }
 
-// fork and exec rather than posix_spawn: a child made by vfork shares this program's
-// memory until it execs, and its peak resident set would then count ours. With cores, the
-// child runs on those alone.
+// Runs argv as Spawn does, keeping what it printed; with cores, on those alone.
 Run Spawn(const std::vector<std::string>& argv, const fs::path& outFile, const cpu_set_t* cores = nullptr) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0) Fail("cannot write " + outFile.string());
-
-    Run run;
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (cores && sched_setaffinity(0, sizeof *cores, cores) != 0) _exit(126);
-        dup2(out, 1);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(out);
-    if (pid < 0) Fail("cannot start " + argv[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) Fail("lost " + argv[0]);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakKiB = usage.ru_maxrss;  // KiB on Linux
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (run.status == 127) Fail("cannot start " + argv[0]);
-
-    std::FILE* f = std::fopen(outFile.c_str(), "rb");
-    char buf[4096];
-    for (std::size_t n; f && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) run.out.append(buf, n);
-    if (f) std::fclose(f);
-    return run;
+    return bench::Spawn(argv, outFile, {.cores = cores, .keepOutput = true});
 }
 
 // A block of whole lines: cycles of two comment lines and one wait line (or wait lines
@@ -239,12 +199,6 @@ void Warm(const fs::path& path) {
     if (fd >= 0) close(fd);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // The programs this bench runs: botinfo and the bench itself, for the floor.
 struct Programs {
     std::string botinfo;
@@ -354,20 +308,5 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/botinfo_bench.XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "botinfo_bench: cannot make a folder %s\n", pattern.c_str());
-        return 1;
-    }
-    const fs::path dir = pattern;
-    int status = 0;
-    try {
-        BenchAll(dir, programs, sizeMiB, runs);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "botinfo_bench: %s\n", e.what());
-        status = 1;
-    }
-    fs::remove_all(dir);
-    return status;
+    return bench::InFreshFolder("botinfo_bench", [&](const fs::path& dir) { BenchAll(dir, programs, sizeMiB, runs); });
 }

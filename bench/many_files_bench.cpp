@@ -12,63 +12,26 @@
 // to cat, with botinfo's peak memory (the child's maximum resident set), for the whole
 // collection and for a tenth of it: memory must not grow with the number of files. The
 // folder is removed at the end.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "bench_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
-
-struct Run {
-    double seconds = 0;
-    long peakKiB = 0;
-    int status = -1;
-};
-
-// Runs argv in folder with standard output to outFile. fork and exec rather than
-// posix_spawn: a child made by vfork shares this program's memory until it execs, and its
-// peak resident set would then count ours.
-Run Spawn(const std::vector<std::string>& argv, const fs::path& folder, const fs::path& outFile) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0) Fail("cannot write " + outFile.string());
-    Run run;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out, 1);
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(out);
-    if (pid < 0) Fail("cannot start " + argv[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) Fail("lost " + argv[0]);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakKiB = usage.ru_maxrss;  // KiB on Linux
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (run.status >= 126) Fail("cannot start " + argv[0]);
-    return run;
-}
+using bench::Fail;
+using bench::Median;
+using bench::Run;
+using bench::Spawn;
+using bench::SpawnOptions;
 
 // Bot file number i: a name, colours, a skill and a QW skin, some hundred bytes in CR LF
 // lines; every thousandth one padded with comment lines to 64 KiB.
@@ -82,12 +45,6 @@ std::string BotFile(int i) {
     if (i % 1000 == 999)
         while (text.size() < 64 * 1024 - 40) text += "// a comment line that the reader passes over\r\n";
     return text + "wait;addbot\r\n";
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 struct Collection {
@@ -115,19 +72,20 @@ void Bench(const fs::path& dir, const Collection& c, const std::string& botinfo,
     cat.insert(cat.end(), c.names.begin(), c.names.end());
     const std::vector<std::string> json = {botinfo, "--json", "--files-from", c.list.string(), "-0"};
     const std::vector<std::string> check = {botinfo, "--check", "--files-from", c.list.string(), "-0"};
-    Spawn(cat, dir, dir / "cat.out");  // the files into the page cache
+    const SpawnOptions in{&dir};
+    Spawn(cat, dir / "cat.out", in);  // the files into the page cache
     std::vector<double> catTimes, jsonTimes, checkTimes;
     long jsonPeak = 0, checkPeak = 0;
     for (int i = 0; i < runs; ++i) {
-        const Run a = Spawn(cat, dir, dir / "cat.out");
+        const Run a = Spawn(cat, dir / "cat.out", in);
         if (a.status != 0) Fail("cat failed");
         catTimes.push_back(a.seconds);
-        const Run j = Spawn(json, dir, dir / "json.out");
+        const Run j = Spawn(json, dir / "json.out", in);
         if (j.status != 0) Fail("botinfo --json failed");
         jsonTimes.push_back(j.seconds);
         jsonPeak = std::max(jsonPeak, j.peakKiB);
         // A warning (status 1) would be no failure of the run.
-        const Run k = Spawn(check, dir, dir / "check.out");
+        const Run k = Spawn(check, dir / "check.out", in);
         if (k.status != 0 && k.status != 1) Fail("botinfo --check failed");
         checkTimes.push_back(k.seconds);
         checkPeak = std::max(checkPeak, k.peakKiB);
@@ -160,25 +118,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "many_files_bench: --files takes a number from 10, --runs a positive one\n");
         return 2;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/many_files_bench.XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "many_files_bench: cannot make a folder %s\n", pattern.c_str());
-        return 1;
-    }
-    const fs::path dir = pattern;
-    int status = 0;
-    try {
+    return bench::InFreshFolder("many_files_bench", [&](const fs::path& dir) {
         double load[3] = {};
         getloadavg(load, 3);
         std::printf("%d runs each, medians; load average %.2f %.2f %.2f; files in %s\n", runs, load[0], load[1],
                     load[2], dir.c_str());
         Bench(dir, Make(dir, files / 10, "tenth.list"), botinfo, runs);
         Bench(dir, Make(dir, files, "all.list"), botinfo, runs);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "many_files_bench: %s\n", e.what());
-        status = 1;
-    }
-    fs::remove_all(dir);
-    return status;
+    });
 }
