@@ -11,8 +11,10 @@ Now and then a start fails before the program runs: `wine` ends at once, with ex
 1 and nothing written, in a few milliseconds (a start of a test program takes 50 ms or
 more). Such a start is made again, at most TRIES times in all, and each time is logged:
 one line to the file $KOLVANE_WINE_RETRIES names, or to standard error without it.
-A start that ends with output, that runs longer than AT_ONCE or that fails every time
-keeps its exit status: a real fault still fails.
+A start that ends with output, that runs longer than AT_ONCE, that a signal ends or that
+fails every time keeps its exit status: a real fault still fails. A SIGTERM, SIGINT or
+SIGHUP sent to the launcher is passed on to the program, and the launcher then starts
+nothing again and ends by that signal.
 
 Whether the program wrote anything is seen without changing where it writes:
 - standard output or error that is a pipe or a socket (as ctest gives them) reaches the
@@ -117,8 +119,9 @@ def spawn(command, stdout, stderr):
     os._exit(127)
 
 
-def run_once(command):
-    """One start: (exit status, seconds, whether anything was written)."""
+def run_once(command, stops):
+    """One start: (exit status, seconds, whether anything was written). A SIGTERM, SIGINT or
+    SIGHUP of ours is passed on to the program, and added to stops."""
     kinds = {fd: kind_of(fd) for fd in (1, 2)}
     same = kinds[1] and kinds[2] and os.path.samestat(os.fstat(1), os.fstat(2))
     relays = {}
@@ -135,7 +138,9 @@ def run_once(command):
                   relays[2].write_end if 2 in relays else None)
     for relay in set(relays.values()):
         os.close(relay.write_end)
-    forward = lambda sig, frame: os.kill(child, sig)
+    def forward(sig, frame):
+        stops.append(sig)
+        os.kill(child, sig)
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(sig, forward)
 
@@ -181,9 +186,11 @@ def main(argv):
         print("usage: wine_start.py PROGRAM.exe [ARGUMENT...]", file=sys.stderr)
         return 2
     command = ["wine"] + argv[1:]
+    stops = []
     for tries in range(1, TRIES + 1):
-        status, seconds, wrote = run_once(command)
-        if status == 0 or wrote or seconds > AT_ONCE:
+        status, seconds, wrote = run_once(command, stops)
+        # A program ended by a signal, or stopped by one of ours, ended for a reason.
+        if status == 0 or status < 0 or stops or wrote or seconds > AT_ONCE:
             break
         import shlex
         what = (f"{shlex.join(argv[1:])}: ended with exit status {status} after "
@@ -193,6 +200,8 @@ def main(argv):
             break
         log(f"wine_start: {what}; started again ({tries + 1} of {TRIES})")
         time.sleep(PAUSE)
+    if stops:
+        status = -stops[0]
     if status < 0:
         signal.signal(-status, signal.SIG_DFL)
         os.kill(os.getpid(), -status)

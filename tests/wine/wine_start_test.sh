@@ -24,7 +24,9 @@ case $1 in
     # The program writes to standard output and tells whether that worked.
     to-stdout) printf 'bot\n' || { echo "cannot write" >&2; exit 3; } ;;
     kind) [ -p /dev/stdout ] && echo pipe; [ -f /dev/stdout ] && echo file; [ -S /dev/stdout ] && echo socket; exit 0 ;;
-    sleep) echo $$ >pid; exec sleep 30 ;;
+    terminated) kill -TERM $$ ;;
+    # Runs until it is stopped; a second start (only a fault starts one) ends at once.
+    sleep) [ -s pid ] && exit 0; echo $$ >pid; exec sleep 30 ;;
 esac
 WINE
 chmod +x bin/wine
@@ -66,6 +68,7 @@ ok              3  1  2  3
 fail-loudly     0  3  0  1
 fail-quietly    0  4  2  3
 slow-quiet      0  1  0  1
+terminated      0  143  0  1
 CASES
 
 # A start made again writes its output once, and the log says what was started again.
@@ -104,6 +107,23 @@ if [ -w /dev/full ]; then
     FAILS=1 KOLVANE_WINE_RETRIES=$dir/retries2 "$launcher" to-stdout >/dev/full 2>err
     [ $? -eq 3 ] && [ "$(cat starts)" -eq 2 ] || fail "a silent failure with standard output on /dev/full was not made again"
 fi
+
+# Stopped while the program runs, the launcher passes the signal on, starts nothing again
+# and ends by that signal: the signal, the launcher's exit status.
+while read -r sig want_status; do
+    rm -f starts pid
+    FAILS=0 "$launcher" sleep >out 2>err &
+    launcher_pid=$!
+    for _ in $(seq 50); do [ -s pid ] && break; sleep 0.1; done
+    kill -"$sig" "$launcher_pid"
+    wait "$launcher_pid"
+    status=$?
+    [ "$status" -eq "$want_status" ] && [ "$(cat starts)" -eq 1 ] && ! [ -s err ] ||
+        fail "stopped by SIG$sig: exit status $status after $(cat starts) starts, expected $want_status after 1; $(cat err)"
+done <<'CASES'
+TERM 143
+HUP  129
+CASES
 
 # Killed as ctest kills a test that runs too long, the launcher takes the program along.
 rm -f starts pid
