@@ -203,7 +203,9 @@ def main(argv):
     if stops:
         status = -stops[0]
     if status < 0:
-        signal.signal(-status, signal.SIG_DFL)
+        # Ended by the same signal; SIGKILL and SIGSTOP have no handler to take away.
+        if -status not in (signal.SIGKILL, signal.SIGSTOP):
+            signal.signal(-status, signal.SIG_DFL)
         os.kill(os.getpid(), -status)
     return status if status >= 0 else 128 - status
 

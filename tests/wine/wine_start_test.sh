@@ -25,6 +25,7 @@ case $1 in
     to-stdout) printf 'bot\n' || { echo "cannot write" >&2; exit 3; } ;;
     kind) [ -p /dev/stdout ] && echo pipe; [ -f /dev/stdout ] && echo file; [ -S /dev/stdout ] && echo socket; exit 0 ;;
     terminated) kill -TERM $$ ;;
+    killed) kill -KILL $$ ;;
     # Runs until it is stopped; a second start (only a fault starts one) ends at once.
     sleep) [ -s pid ] && exit 0; echo $$ >pid; exec sleep 30 ;;
 esac
@@ -61,14 +62,15 @@ while read -r args fails want_status want_retried want_starts; do
     run "$fails" $args
     expect "$args after $fails silent failures" "$want_status" "$want_retried" "$want_starts"
 done <<'CASES'
-ok              0  0  0  1
-ok              1  0  1  2
-ok              2  0  2  3
-ok              3  1  2  3
-fail-loudly     0  3  0  1
-fail-quietly    0  4  2  3
-slow-quiet      0  1  0  1
+ok              0    0  0  1
+ok              1    0  1  2
+ok              2    0  2  3
+ok              3    1  2  3
+fail-loudly     0    3  0  1
+fail-quietly    0    4  2  3
+slow-quiet      0    1  0  1
 terminated      0  143  0  1
+killed          0  137  0  1
 CASES
 
 # A start made again writes its output once, and the log says what was started again.
