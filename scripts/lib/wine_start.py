@@ -119,9 +119,37 @@ def spawn(command, stdout, stderr):
     os._exit(127)
 
 
-def run_once(command, stops):
-    """One start: (exit status, seconds, whether anything was written). A SIGTERM, SIGINT or
-    SIGHUP of ours is passed on to the program, and added to stops."""
+class Forward:
+    """Passes a SIGTERM, SIGINT or SIGHUP of ours on to the program that runs, and keeps the
+    first one: whether it came while a program ran or between two starts, it ends the tries."""
+
+    def __init__(self):
+        self.child = None
+        self.got = None
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(sig, self.handle)
+
+    def handle(self, sig, frame):
+        self.got = self.got or sig
+        if self.child is not None:
+            os.kill(self.child, sig)
+
+    def started(self, child):
+        self.child = child
+        if self.got is not None:  # came while it was being started
+            os.kill(child, self.got)
+
+    def reap(self, child, flags):
+        """The child's wait status once it has ended; None while it runs (with WNOHANG). Its
+        pid is forgotten before it is reaped: until then no other process can have it."""
+        if os.waitid(os.P_PID, child, os.WEXITED | os.WNOWAIT | flags) is None:
+            return None
+        self.child = None
+        return os.waitpid(child, 0)[1]
+
+
+def run_once(command, forward):
+    """One start: (exit status, seconds, whether anything was written)."""
     kinds = {fd: kind_of(fd) for fd in (1, 2)}
     same = kinds[1] and kinds[2] and os.path.samestat(os.fstat(1), os.fstat(2))
     relays = {}
@@ -136,13 +164,9 @@ def run_once(command, stops):
     start = time.monotonic()
     child = spawn(command, relays[1].write_end if 1 in relays else None,
                   relays[2].write_end if 2 in relays else None)
+    forward.started(child)
     for relay in set(relays.values()):
         os.close(relay.write_end)
-    def forward(sig, frame):
-        stops.append(sig)
-        os.kill(child, sig)
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(sig, forward)
 
     poll = select.poll()
     reading = {relay.read_end: relay for relay in set(relays.values())}
@@ -151,8 +175,8 @@ def run_once(command, stops):
     ended = waited = None
     while reading:
         if ended is None:
-            pid, waited = os.waitpid(child, os.WNOHANG)
-            if pid:
+            waited = forward.reap(child, os.WNOHANG)
+            if waited is not None:
                 ended = time.monotonic()
         if ended is not None and time.monotonic() - ended > LINGER:
             break
@@ -161,7 +185,7 @@ def run_once(command, stops):
                 poll.unregister(fd)
                 del reading[fd]
     if ended is None:
-        waited = os.waitpid(child, 0)[1]
+        waited = forward.reap(child, 0)
     status = os.waitstatus_to_exitcode(waited)
     seconds = time.monotonic() - start
     for relay in set(relays.values()):
@@ -186,11 +210,11 @@ def main(argv):
         print("usage: wine_start.py PROGRAM.exe [ARGUMENT...]", file=sys.stderr)
         return 2
     command = ["wine"] + argv[1:]
-    stops = []
+    forward = Forward()
     for tries in range(1, TRIES + 1):
-        status, seconds, wrote = run_once(command, stops)
+        status, seconds, wrote = run_once(command, forward)
         # A program ended by a signal, or stopped by one of ours, ended for a reason.
-        if status == 0 or status < 0 or stops or wrote or seconds > AT_ONCE:
+        if status == 0 or status < 0 or forward.got or wrote or seconds > AT_ONCE:
             break
         import shlex
         what = (f"{shlex.join(argv[1:])}: ended with exit status {status} after "
@@ -200,8 +224,10 @@ def main(argv):
             break
         log(f"wine_start: {what}; started again ({tries + 1} of {TRIES})")
         time.sleep(PAUSE)
-    if stops:
-        status = -stops[0]
+        if forward.got:  # stopped while no program ran
+            break
+    if forward.got:
+        status = -forward.got
     if status < 0:
         # Ended by the same signal; SIGKILL and SIGSTOP have no handler to take away.
         if -status not in (signal.SIGKILL, signal.SIGSTOP):

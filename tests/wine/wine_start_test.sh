@@ -26,6 +26,8 @@ case $1 in
     kind) [ -p /dev/stdout ] && echo pipe; [ -f /dev/stdout ] && echo file; [ -S /dev/stdout ] && echo socket; exit 0 ;;
     terminated) kill -TERM $$ ;;
     killed) kill -KILL $$ ;;
+    # Fails silently, and stops the launcher while it waits to start it again.
+    stop-in-pause) (sleep 0.05; kill -TERM $PPID) & exit 1 ;;
     # Runs until it is stopped; a second start (only a fault starts one) ends at once.
     sleep) [ -s pid ] && exit 0; echo $$ >pid; exec sleep 30 ;;
 esac
@@ -110,21 +112,25 @@ if [ -w /dev/full ]; then
     [ $? -eq 3 ] && [ "$(cat starts)" -eq 2 ] || fail "a silent failure with standard output on /dev/full was not made again"
 fi
 
-# Stopped while the program runs, the launcher passes the signal on, starts nothing again
-# and ends by that signal: the signal, the launcher's exit status.
-while read -r sig want_status; do
+# Stopped, the launcher passes the signal on to the program that runs, starts nothing again
+# and ends by that signal: the case, the signal sent to the launcher once the program runs
+# (- for none: the program sends it), the launcher's exit status.
+while read -r args sig want_status; do
     rm -f starts pid
-    FAILS=0 "$launcher" sleep >out 2>err &
+    FAILS=0 "$launcher" $args >out 2>err &
     launcher_pid=$!
-    for _ in $(seq 50); do [ -s pid ] && break; sleep 0.1; done
-    kill -"$sig" "$launcher_pid"
+    if [ "$sig" != - ]; then
+        for _ in $(seq 50); do [ -s pid ] && break; sleep 0.1; done
+        kill -"$sig" "$launcher_pid"
+    fi
     wait "$launcher_pid"
     status=$?
     [ "$status" -eq "$want_status" ] && [ "$(cat starts)" -eq 1 ] && ! [ -s err ] ||
-        fail "stopped by SIG$sig: exit status $status after $(cat starts) starts, expected $want_status after 1; $(cat err)"
+        fail "$args, stopped by $sig: exit status $status after $(cat starts) starts, expected $want_status after 1; $(cat err)"
 done <<'CASES'
-TERM 143
-HUP  129
+sleep          TERM  143
+sleep          HUP   129
+stop-in-pause  -     143
 CASES
 
 # Killed as ctest kills a test that runs too long, the launcher takes the program along.
