@@ -7,11 +7,13 @@ The cross build's emulator: ctest starts every Windows program through it (the t
 listings, the test runs, and the scripts' starts of botinfo.exe). It runs `wine` (the one
 first on PATH) with the same arguments, standard input, working folder and environment.
 
-Now and then a start fails before the program runs: `wine` ends at once, with exit status
-1 and nothing written, in a few milliseconds (a start of a test program takes 50 ms or
-more). Such a start is made again, at most TRIES times in all, and each time is logged:
-one line to the file $KOLVANE_WINE_RETRIES names, or to standard error without it.
-A start that ends with output, that runs longer than AT_ONCE, that a signal ends or that
+Now and then a start fails before the program runs: `wine` ends at once, in a few
+milliseconds, with nothing written (a start of a test program takes 50 ms or more); the
+exit status seen then is 1. The status is not matched: any start that ends with a non-zero
+status within AT_ONCE and has written nothing is taken for such a failure, since a real
+fault that looks the same fails again on every try. Such a start is made again, at most
+TRIES times in all, and each time is logged: one line to the file $KOLVANE_WINE_RETRIES
+names, or to standard error without it. A start that ends with output, that runs longer than AT_ONCE, that a signal ends or that
 fails every time keeps its exit status: a real fault still fails. A SIGTERM, SIGINT or
 SIGHUP sent to the launcher is passed on to the program, and the launcher then starts
 nothing again and ends by that signal.
