@@ -34,11 +34,12 @@ FUZZ_PACKAGES=(clang libclang-rt-dev)
 # What the installer is built with: wixl, msitools (its tables and summary read back) and
 # Debian's Python with olefile, which writes the summary's times and package code.
 MSI_PACKAGES=(wixl msitools python3 python3-olefile)
-# What scripts/release needs: the cross build (whose configuring reads GoogleTest's
-# sources), git for the version and the last commit's time, Debian's Python for the zip,
-# and the installer's tools.
-RELEASE_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev libgtest-dev nlohmann-json3-dev git
-                  "${MSI_PACKAGES[@]}")
+# The cross build: the compilers and zlib for them (botinfo.exe's PNG), GoogleTest's
+# sources (its configuring reads them), and git for the version and the last commit's time.
+CROSS_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev libgtest-dev nlohmann-json3-dev git)
+# What scripts/release needs: the cross build, and the installer's tools (their Python
+# writes the zip too).
+RELEASE_PACKAGES=("${CROSS_PACKAGES[@]}" "${MSI_PACKAGES[@]}")
 
 # What the browser page's build, tests and benchmark need beyond the native build's:
 # Emscripten for the core in WebAssembly (it brings Node.js) and Chromium for the page.

@@ -1,12 +1,10 @@
 # The Windows side under Wine: packages, a private X display and Wine prefixes. Shared by
 # scripts/test, scripts/view and scripts/bench-startup; needs common.sh.
 
-# The cross compilers and zlib for them (botinfo.exe's PNG), Wine (with its own fonts, for
-# the title bar's buttons), a display without a screen, a stand-in for Verdana,
-# GoogleTest's sources, the screenshot tool, Python for the launcher and the installer's
-# tools (the tests install it).
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine fonts-wine xvfb
-                  fonts-dejavu-core libgtest-dev nlohmann-json3-dev imagemagick git python3
+# The cross build, Wine (with its own fonts, for the title bar's buttons), a display without
+# a screen, a stand-in for Verdana, the screenshot tool, and the installer's tools (the tests
+# install it), whose Python runs the launcher too.
+WINDOWS_PACKAGES=("${CROSS_PACKAGES[@]}" wine64 wine fonts-wine xvfb fonts-dejavu-core imagemagick
                   "${MSI_PACKAGES[@]}")
 
 # The Wine DLLs turned off in our prefixes: no Mono or Gecko install dialogs (they would
