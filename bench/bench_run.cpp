@@ -5,8 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -28,7 +26,7 @@ Run Spawn(const std::vector<std::string>& argv, const fs::path& outFile, const S
     if (out < 0) Fail("cannot write " + outFile.string());
 
     Run run;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     const pid_t pid = fork();
     if (pid == 0) {
         if (options.cores && sched_setaffinity(0, sizeof *options.cores, options.cores) != 0) _exit(126);
@@ -42,7 +40,7 @@ Run Spawn(const std::vector<std::string>& argv, const fs::path& outFile, const S
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) Fail("lost " + argv[0]);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = Now() - start;
     run.peakKiB = usage.ru_maxrss;  // KiB on Linux
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (run.status >= 126) Fail("cannot start " + argv[0]);
@@ -54,12 +52,6 @@ Run Spawn(const std::vector<std::string>& argv, const fs::path& outFile, const S
         if (f) std::fclose(f);
     }
     return run;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 int InFreshFolder(const char* program, const std::function<void(const fs::path&)>& body) {

@@ -1,5 +1,5 @@
-// What the command-line benchmarks share: running a program and timing it, the median of
-// the timings, and a fresh folder for the files they make.
+// What the command-line benchmarks share: running a program and timing it, and a fresh
+// folder for the files they make; the clock and the median of the timings come with it.
 #pragma once
 
 #include <sched.h>
@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "timing.h"
 
 namespace bench {
 
@@ -31,8 +33,6 @@ struct SpawnOptions {
 
 // Runs argv with standard output to outFile and waits for it. Fails when it cannot start.
 Run Spawn(const std::vector<std::string>& argv, const std::filesystem::path& outFile, const SpawnOptions& options = {});
-
-double Median(std::vector<double> v);
 
 // Runs body in a fresh folder $TMPDIR/PROGRAM.XXXXXX (default /tmp), removed afterwards,
 // and gives the program's exit status: 1, with the reason on standard error, when the

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "launch.h"
+#include "timing.h"
 #include "window/caption.h"
 
 namespace {
@@ -21,16 +22,8 @@ namespace {
 constexpr DWORD kTimeout = 30000;
 constexpr int kWarmup = 3;
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using bench::Median;
+using bench::Now;
 
 struct Times {
     double visible = -1;  // ms until the window is visible; negative when it never came
@@ -55,12 +48,6 @@ Times TimeToWindow(const std::wstring& line, const wchar_t* title) {
     PostMessageW(w, WM_CLOSE, 0, 0);
     p.WaitForExit(kTimeout);
     return t;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 struct Program {

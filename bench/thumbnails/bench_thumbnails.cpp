@@ -18,28 +18,21 @@
 #include <thumbcache.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "shellext/class_ids.h"
+#include "timing.h"
 #include "win32/dib_section.h"
 
 namespace {
 
 constexpr UINT kThumbnailSize = 256;
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::Median;
+using bench::Now;
 
 // What the process holds at one moment.
 struct Holdings {
