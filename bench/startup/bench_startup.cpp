@@ -30,13 +30,23 @@ struct Times {
     double idle = -1;     // ms until the program, window painted, waits for input
 };
 
+// When the last call of CreateProcess began. A start that Wine fails at once is made again
+// inside Start, 200 ms later (a few times in some 10,000 starts): the clock starts with the
+// try that worked, so neither the failed try nor the pause is timed.
+double tryStart = 0;
+
+BOOL CreateProcessTimed(wchar_t* commandLine, BOOL inheritHandles, STARTUPINFOW* startup,
+                        PROCESS_INFORMATION* process) {
+    tryStart = Now();
+    return CreateProcessW(nullptr, commandLine, nullptr, nullptr, inheritHandles, 0, nullptr,
+                          nullptr, startup, process);
+}
+
 Times TimeToWindow(const std::wstring& line, const wchar_t* title) {
     Times t;
-    // A start that Wine fails at once is made again inside Start (a few ms, a few times in
-    // some 10,000 starts): the medians do not see it.
-    const double start = Now();
-    winlaunch::Process p = winlaunch::Start(line);
+    winlaunch::Process p = winlaunch::Start(line, CreateProcessTimed);
     if (!p) return t;
+    const double start = tryStart;
     HWND w = nullptr;
     while (!(w = winlaunch::FindProcessWindow(p.id(), title))) {
         if (!p.Running() || Now() - start > kTimeout / 1000.0) return t;

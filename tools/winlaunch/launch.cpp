@@ -91,11 +91,11 @@ bool StartProcess(const std::wstring& commandLine, bool inheritHandles, STARTUPI
     }
 }
 
-Process Start(const std::wstring& commandLine) {
+Process Start(const std::wstring& commandLine, CreateProcessCall create) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!StartProcess(commandLine, false, si, pi)) return {};
+    if (!StartProcess(commandLine, false, si, pi, create)) return {};
     return Process(pi);
 }
 

@@ -48,7 +48,7 @@ bool StartProcess(const std::wstring& commandLine, bool inheritHandles, STARTUPI
                   PROCESS_INFORMATION& process, CreateProcessCall create = nullptr);
 
 // StartProcess with no handles handed over.
-Process Start(const std::wstring& commandLine);
+Process Start(const std::wstring& commandLine, CreateProcessCall create = nullptr);
 
 // The visible top-level window titled `title` of process `pid`, or null.
 HWND FindProcessWindow(DWORD pid, const wchar_t* title);
