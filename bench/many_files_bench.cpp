@@ -59,11 +59,18 @@ Collection Make(const fs::path& dir, int files, const char* listName) {
     std::ofstream list(c.list, std::ios::binary);
     for (int i = 0; i < files; ++i) {
         const std::string name = "bot" + std::to_string(i) + ".bot";
-        if (!fs::exists(dir / name)) std::ofstream(dir / name, std::ios::binary) << BotFile(i);
+        if (!fs::exists(dir / name)) {
+            std::ofstream bot(dir / name, std::ios::binary);
+            bot << BotFile(i);
+            bot.close();
+            if (!bot) Fail("cannot write " + (dir / name).string() + " (disk full?)");
+        }
         c.bytes += fs::file_size(dir / name);
         c.names.push_back(name);
         list << name << '\0';
     }
+    list.close();
+    if (!list) Fail("cannot write " + c.list.string() + " (disk full?)");
     return c;
 }
 
