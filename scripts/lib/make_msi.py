@@ -27,6 +27,9 @@ from xml.sax.saxutils import quoteattr
 
 import olefile
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from release_contents import read_entries
+
 WIX = "{http://schemas.microsoft.com/wix/2006/wi}"
 
 # The summary information's properties that wixl fills from the moment and by chance.
@@ -134,11 +137,10 @@ def main():
         sys.exit(__doc__.splitlines()[0])
     msi_path, wxs_path, icon_path, version, msi_version, epoch, contents = sys.argv[1:]
     epoch = int(epoch)
-    with open(contents, encoding="utf-8") as f:
-        entries = [line.rstrip("\n").split("\t") for line in f if line.strip()]
-    names = [name for name, _ in entries]
-    if len(set(names)) != len(names):
-        fail("a name is given twice")
+    try:
+        entries = read_entries(contents)
+    except ValueError as e:
+        fail(e)
     numbers = re.fullmatch(r"(\d+)\.(\d+)\.(\d+)(\.\d+)?", msi_version)
     if not numbers or int(numbers[3]) >= 65535:
         fail(f"{msi_version} is not a version Windows Installer can compare")

@@ -10,6 +10,9 @@ import sys
 import time
 import zipfile
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from release_contents import read_entries
+
 
 def main():
     if len(sys.argv) != 4:
@@ -17,11 +20,10 @@ def main():
     zip_path, epoch, contents = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     # A zip's date holds 1980..2107 to the even second.
     date = time.gmtime(max(epoch, 315532800))[:6]
-    with open(contents, encoding="utf-8") as f:
-        entries = [line.rstrip("\n").split("\t") for line in f if line.strip()]
-    names = [name for name, _ in entries]
-    if len(set(names)) != len(names):
-        sys.exit("make_zip.py: a name is given twice")
+    try:
+        entries = read_entries(contents)
+    except ValueError as e:
+        sys.exit(f"make_zip.py: {e}")
     with zipfile.ZipFile(zip_path, "w") as archive:
         for name, path in entries:
             info = zipfile.ZipInfo(name, date_time=date)
