@@ -192,11 +192,12 @@ int Run(const std::vector<std::string>& args) {
 }
 
 // A mode has done its work only once what it printed has reached standard output: a full
-// disk or a closed pipe is no success.
+// disk or a closed pipe is no success. A mode that ends in kExitCannotWrite has already
+// said what it could not write (--write - names the bot file), so it is not said again.
 int Finished(int status) {
     std::string reason;
     if (StdoutReached(reason)) return status;
-    Say("cannot write to standard output" + (reason.empty() ? "" : ": " + reason));
+    if (status != kExitCannotWrite) Say("cannot write to standard output" + (reason.empty() ? "" : ": " + reason));
     return kExitCannotWrite;
 }
 
