@@ -330,6 +330,19 @@ TEST_F(FileSafety, AFailedReadIsAnError) {
     EXPECT_EQ(Names(), Args{"long.bot"});
 }
 
+// A list whose read fails halfway through a name gives no part of that name to open.
+TEST_F(FileSafety, AFailedListReadGivesNoHalfName) {
+    Write("Bolt.bot", Slurp(kBolt));
+    Write("Bolt.bo", Slurp(kBolt));
+    const std::string name = Out("Bolt.bot");
+    // Empty lines up to the name, which the end of the first read cuts after "Bolt.bo".
+    Write("list", std::string(64 * 1024 - (name.size() - 1), '\n') + name + "\n");
+    Outcome run = RunWith({"--json", "--files-from", Out("list")}, {kShim, Faults("read=EIO@2")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "botinfo: cannot read the list '" + Out("list") + "': Input/output error\n");
+    EXPECT_EQ(run.out, "");
+}
+
 // A read that a signal interrupts, or that finds nothing ready yet, is made again.
 TEST_F(FileSafety, AnInterruptedReadIsMadeAgain) {
     Write("long.bot", LongBot());
