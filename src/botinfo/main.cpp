@@ -71,7 +71,7 @@ bool ForEachFile(const Command& c, Each each) {
     if (!c.filesFrom) return true;
     std::unique_ptr<mdlBot::ByteSource> source = OpenList(*c.filesFrom);
     if (!source) {
-        Say("cannot open the list " + Shown(*c.filesFrom) + ": " + WhyNotOpen(*c.filesFrom));
+        Say("cannot open the list " + Shown(*c.filesFrom) + ": " + WhyNotOpenPath(*c.filesFrom));
         return false;
     }
     NameList names(std::move(source), c.nulSeparated);

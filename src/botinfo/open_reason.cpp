@@ -63,6 +63,8 @@ std::variant<Kind, std::error_code> KindOf(const std::string& path) {
 #endif
 }
 
+}  // namespace
+
 std::string WhyNotOpenPath(const std::string& path) {
     const auto kind = KindOf(path);
     if (const auto* error = std::get_if<std::error_code>(&kind)) return ReasonText(*error);
@@ -70,8 +72,6 @@ std::string WhyNotOpenPath(const std::string& path) {
     if (std::get<Kind>(kind) == Kind::Other) return "it is a device or a pipe, not a file";
     return ReasonText(OpenError(path));
 }
-
-}  // namespace
 
 std::string ReasonText(std::error_code error) {
     if (!error) return "it cannot be read";
