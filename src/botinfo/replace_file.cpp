@@ -335,6 +335,10 @@ std::optional<std::string> Refusal(const Target& t, const Replacing& rules) {
     return std::nullopt;
 }
 
+constexpr const char* kNoFileName = "is no file name";
+
+bool IsFileName(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         // Pieces of at most 1 GiB, which every platform's write takes.
@@ -352,13 +356,15 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::optional<std::string> WhyNotReplace(const std::string& path, const Replacing& rules) {
-    if (path.empty() || path.find('\0') != std::string::npos) return std::string("is no file name");
+    if (!IsFileName(path)) return std::string(kNoFileName);
     return Refusal(Inspect(Native(path)), rules);
 }
 
 Replaced ReplaceFile(const std::string& path, std::string_view bytes, const Replacing& rules) {
-    if (std::optional<std::string> why = WhyNotReplace(path, rules)) return {Replaced::Refused, *why};
+    if (!IsFileName(path)) return {Replaced::Refused, kNoFileName};
+    // What is there is looked at once: the file the rules allow is the one replaced.
     const Target target = Inspect(Native(path));
+    if (std::optional<std::string> why = Refusal(target, rules)) return {Replaced::Refused, *why};
     if (target.path.empty() || IsSeparator(target.path.back())) return {Replaced::Failed, ErrorText(EISDIR)};
     // Beside the file it becomes, so that the rename stays within one file system.
     const NativePath folder = FolderOf(target.path);
