@@ -51,7 +51,7 @@ constexpr OptionRule kOptions[] = {
      .help = "instead of printing, write the bot's name as the viewer draws it to the PNG file OUT: "
              "240 x 16 pixels at 96 DPI"},
     {.name = "--dpi", .argument = Argument::Number, .argumentName = "D", .goesWith = Bit(Mode::RenderName),
-     .lowest = 48, .highest = 960, .otherwise = frmMain::kDefaultDpi,
+     .lowest = kMinDpi, .highest = kMaxDpi, .otherwise = frmMain::kDefaultDpi,
      .help = "the strip as the viewer draws it on a screen of D DPI: 360 x 24 pixels at 144, every "
              "glyph pixel as 3 x 3"},
     {.name = "--scale", .argument = Argument::Number, .argumentName = "N", .goesWith = Bit(Mode::RenderName),
@@ -62,7 +62,7 @@ constexpr OptionRule kOptions[] = {
              "OUT: N x N pixels"},
     {.name = "--size", .argument = Argument::Number, .argumentName = "N",
      .goesWith = Bit(Mode::RenderThumbnail), .lowest = 1, .highest = preview::kMaxThumbnailSize,
-     .otherwise = 256, .help = "the picture's edge"},
+     .otherwise = kDefaultThumbnailSize, .help = "the picture's edge"},
     {.name = "--write", .argument = Argument::File, .argumentName = "OUT", .mode = Mode::Write,
      .help = "write the bot file the settings describe to OUT; the viewer reads exactly those "
              "settings from it"},
