@@ -27,6 +27,8 @@
 #include <unistd.h>
 #endif
 
+#include "png_file.h"
+
 namespace botinfo {
 namespace {
 
@@ -59,8 +61,6 @@ NativePath TemporaryName(const NativePath& folder, long processId, int attempt) 
     return folder + NativePath(head.begin(), head.end()) + Digits(processId) + NativePath(dash.begin(), dash.end()) +
            Digits(attempt) + NativePath(tail.begin(), tail.end());
 }
-
-bool StartsAsPng(const NativePath& path);
 
 // What lies at a path once links are followed.
 struct Target {
@@ -141,6 +141,8 @@ int WritePiece(int fd, const char* data, unsigned size) { return _write(fd, data
 bool FlushToDisk(int fd) { return _commit(fd) == 0; }
 bool Close(int fd) { return _close(fd) == 0; }
 void Remove(const NativePath& p) { _wunlink(p.c_str()); }
+int OpenToRead(const NativePath& p) { return _wopen(p.c_str(), _O_RDONLY | _O_BINARY); }
+int ReadPiece(int fd, char* data, unsigned size) { return _read(fd, data, size); }
 void Watch(const NativePath&) {}
 void Unwatch() {}
 
@@ -167,15 +169,6 @@ Replaced PutInPlace(const NativePath& temporary, const Target& t, bool replace) 
 }
 
 void KeepPermissions(int, const Target&) {}
-
-bool StartsAsPng(const NativePath& path) {
-    const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY);
-    if (fd < 0) return false;
-    char head[8] = {};
-    const bool png = _read(fd, head, sizeof head) == int(sizeof head) && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0;
-    _close(fd);
-    return png;
-}
 
 std::optional<std::tuple<DWORD, DWORD, DWORD>> Identity(const NativePath& p) {
     HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -250,6 +243,9 @@ int WritePiece(int fd, const char* data, unsigned size) {
 bool FlushToDisk(int fd) { return fsync(fd) == 0; }
 bool Close(int fd) { return close(fd) == 0; }
 void Remove(const NativePath& p) { unlink(p.c_str()); }
+// Without O_NONBLOCK, a FIFO put there meanwhile would wait for a writer.
+int OpenToRead(const NativePath& p) { return open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+int ReadPiece(int fd, char* data, unsigned size) { return int(read(fd, data, size)); }
 
 // The temporary file a signal would leave behind, for the handler to remove. Set only
 // while this process has the file open as its own.
@@ -305,15 +301,6 @@ Replaced PutInPlace(const NativePath& temporary, const Target& t, bool replace) 
     return {Replaced::Failed, ErrorText(errno)};
 }
 
-bool StartsAsPng(const NativePath& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    char head[8] = {};
-    const bool png = read(fd, head, sizeof head) == ssize_t(sizeof head) && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0;
-    close(fd);
-    return png;
-}
-
 std::optional<std::pair<dev_t, ino_t>> Identity(const NativePath& p) {
     struct stat s {};
     if (stat(p.c_str(), &s) != 0) return std::nullopt;
@@ -321,6 +308,16 @@ std::optional<std::pair<dev_t, ino_t>> Identity(const NativePath& p) {
 }
 
 #endif
+
+bool StartsAsPng(const NativePath& path) {
+    const int fd = OpenToRead(path);
+    if (fd < 0) return false;
+    char head[pngfile::kPngSignature.size()] = {};
+    const bool png = ReadPiece(fd, head, sizeof head) == int(sizeof head) &&
+                     std::string_view(head, sizeof head) == pngfile::kPngSignature;
+    Close(fd);
+    return png;
+}
 
 // Why the rules do not let t be replaced; nothing when they do.
 std::optional<std::string> Refusal(const Target& t, const Replacing& rules) {
