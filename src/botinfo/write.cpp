@@ -29,8 +29,6 @@ constexpr std::size_t kSniffLimit = 64 * 1024;
 // A record as botinfo --json prints it is some 300 bytes; more than this is none.
 constexpr std::size_t kMaxJson = 1024 * 1024;
 
-constexpr std::string_view kUtf16Little = "\xFF\xFE", kUtf16Big = "\xFE\xFF";
-
 void Say(const std::string& text) { Print(stderr, "botinfo: " + text + "\n"); }
 
 // The white space of JSON, and what a person may take for it before a "{": a vertical tab,
@@ -96,11 +94,11 @@ struct ReadAhead : mdlBot::ByteSource {
     }
 
     bool Utf16() {
-        while (ahead.size() < kUtf16Little.size() && More(kSniffLimit)) {
+        while (ahead.size() < mdlCommon::kUtf16LittleBom.size() && More(kSniffLimit)) {
         }
-        return ahead.starts_with(kUtf16Little) || ahead.starts_with(kUtf16Big);
+        return ahead.starts_with(mdlCommon::kUtf16LittleBom) || ahead.starts_with(mdlCommon::kUtf16BigBom);
     }
-    bool BigEndian() const { return ahead.starts_with(kUtf16Big); }
+    bool BigEndian() const { return ahead.starts_with(mdlCommon::kUtf16BigBom); }
 
     // UTF-16 is looked at within the most JSON there may be: the text is then at hand.
     bool Utf16IsJson() {
