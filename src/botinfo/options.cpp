@@ -7,6 +7,7 @@
 
 #include "check/check_words.h"
 #include "help_text.h"
+#include "messages.h"
 #include "numbers.h"
 #include "pictures.h"
 #include "preview/layout.h"
@@ -81,8 +82,6 @@ constexpr OptionRule kOptions[] = {
 };
 constexpr std::size_t kOptionCount = std::size(kOptions);
 
-constexpr std::string_view kHelp = "--help", kHelpAlias = "-h";
-
 const OptionRule* RuleNamed(std::string_view name) {
     for (const OptionRule& o : kOptions)
         if (name == o.name || (!o.alias.empty() && name == o.alias)) return &o;
@@ -92,6 +91,12 @@ const OptionRule* RuleNamed(std::string_view name) {
 std::size_t IndexOf(const OptionRule& o) { return static_cast<std::size_t>(&o - kOptions); }
 
 const OptionRule& Rule(std::string_view name) { return *RuleNamed(name); }
+
+// "--help" or its alias.
+bool AsksForHelp(std::string_view arg) {
+    const OptionRule* o = RuleNamed(arg);
+    return o && o->mode == Mode::Help;
+}
 
 // How a mode is named in a message: by its option, or as the summary.
 std::string ModeName(Mode m) {
@@ -111,13 +116,6 @@ std::string ModesText(unsigned modes) {
         if (i) out += i + 1 == names.size() ? " or " : ", ";
         out += names[i];
     }
-    return out;
-}
-
-std::string Quoted(std::string_view text) {
-    std::string out(1, '\'');
-    out += text;
-    out += '\'';
     return out;
 }
 
@@ -194,8 +192,7 @@ std::optional<std::string> CheckOperands(const Command& c) {
 
 ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     const auto optionsEnd = std::find(args.begin(), args.end(), "--");
-    if (std::find(args.begin(), optionsEnd, kHelp) != optionsEnd ||
-        std::find(args.begin(), optionsEnd, kHelpAlias) != optionsEnd) {
+    if (std::any_of(args.begin(), optionsEnd, AsksForHelp)) {
         Command help;
         help.mode = Mode::Help;
         return {help, {}};
