@@ -28,4 +28,10 @@ std::string WhyNotOpenPath(const std::string& path);
 std::string ReasonText(std::error_code error);
 std::string ReasonText(int error);  // a system error number
 
+#ifdef _WIN32
+// Whether path opens as a device (NUL, CON, COM1), which is no file on a disk though a
+// name of it is found in every folder.
+bool IsDevice(const std::wstring& path);
+#endif
+
 }  // namespace botinfo
