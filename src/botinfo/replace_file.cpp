@@ -27,6 +27,7 @@
 #include <unistd.h>
 #endif
 
+#include "open_reason.h"
 #include "png_file.h"
 
 namespace botinfo {
@@ -70,7 +71,7 @@ struct Target {
     enum Kind { File, Folder, Device, Pipe, Socket } kind = File;
     bool readOnly = false;
     unsigned keep = 0;  // the permissions (on Windows the attributes) the new file takes over
-    int error = 0;      // why it could not be looked at
+    std::string error;  // why it could not be looked at, in the system's words
 };
 
 std::string KindText(Target::Kind kind) {
@@ -103,16 +104,6 @@ std::string LastErrorText(DWORD code = GetLastError()) {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// A device (NUL, CON, COM1) opens, but is no file on a disk.
-bool IsDevice(const NativePath& p) {
-    HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    const DWORD type = GetFileType(h);
-    CloseHandle(h);
-    return type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN;
-}
-
 Target Inspect(const NativePath& path) {
     Target t;
     t.path = path;
@@ -121,10 +112,12 @@ Target Inspect(const NativePath& path) {
         t.kind = Target::Device;
         return t;
     }
+    // A symbolic link is not followed here: its own attributes are looked at, and the rename
+    // puts the new file in the link's place.
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();
-        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) t.error = EACCES;
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) t.error = LastErrorText(code);
         return t;
     }
     t.exists = true;
@@ -195,7 +188,7 @@ Target Inspect(const NativePath& path) {
     for (int links = 0;; ++links) {
         if (lstat(t.path.c_str(), &s) != 0) {
             if (errno == ENOENT) t.danglingLink = links > 0;
-            else t.error = errno;
+            else t.error = ErrorText(errno);
             return t;
         }
         if (S_ISLNK(s.st_mode)) {
@@ -207,13 +200,13 @@ Target Inspect(const NativePath& path) {
                 break;
             }
             if (links == kMaxLinks) {
-                t.error = ELOOP;
+                t.error = ErrorText(ELOOP);
                 return t;
             }
             char text[PATH_MAX];
             const ssize_t n = readlink(t.path.c_str(), text, sizeof text);
             if (n < 0 || n == ssize_t(sizeof text)) {
-                t.error = n < 0 ? errno : ENAMETOOLONG;
+                t.error = ErrorText(n < 0 ? errno : ENAMETOOLONG);
                 return t;
             }
             const NativePath next(text, std::size_t(n));
@@ -321,7 +314,7 @@ bool StartsAsPng(const NativePath& path) {
 
 // Why the rules do not let t be replaced; nothing when they do.
 std::optional<std::string> Refusal(const Target& t, const Replacing& rules) {
-    if (t.error) return "cannot be looked at: " + ErrorText(t.error);
+    if (!t.error.empty()) return "cannot be looked at: " + t.error;
     if (t.danglingLink) return rules.force ? std::nullopt : std::optional(std::string("exists") + kUseForce);
     if (!t.exists) return std::nullopt;
     if (t.kind != Target::File) return KindText(t.kind);
