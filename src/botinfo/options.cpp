@@ -82,6 +82,12 @@ constexpr OptionRule kOptions[] = {
 };
 constexpr std::size_t kOptionCount = std::size(kOptions);
 
+// The strip's sizes the help of --render-name and --dpi gives, as the viewer lays it out.
+constexpr bool StripIs(int dpi, int width, int height) {
+    return frmMain::NameStripAt(dpi).width == width && frmMain::NameStripAt(dpi).height == height;
+}
+static_assert(StripIs(96, 240, 16) && StripIs(144, 360, 24), "the help's sizes of the strip");
+
 const OptionRule* RuleNamed(std::string_view name) {
     for (const OptionRule& o : kOptions)
         if (name == o.name || (!o.alias.empty() && name == o.alias)) return &o;
