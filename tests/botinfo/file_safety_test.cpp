@@ -250,14 +250,13 @@ TEST_F(FileSafety, AFailedReplaceLeavesTheOldFile) {
     };
     for (const Case& c : cases) {
         Write("old.bot", "old");
-        RunWith({"--write", Out("old.bot"), "--force", "name=Bolt"}, {kShim, Faults(c.faults)});
+        EXPECT_EQ(RunWith({"--write", Out("old.bot"), "--force", "name=Bolt"}, {kShim, Faults(c.faults)}).status,
+                  c.status)
+            << c.name;
         EXPECT_NE(stderr_.find(c.says), std::string::npos) << c.name << ": " << stderr_;
         EXPECT_EQ(Read("old.bot"), "old") << c.name;
         EXPECT_EQ(Names(), Args{"old.bot"}) << c.name;
     }
-    Write("old.bot", "old");
-    EXPECT_EQ(RunWith({"--write", Out("old.bot"), "--force", "name=Bolt"}, {kShim, Faults("fsync=EIO@1")}).status, 3);
-    EXPECT_EQ(RunWith({"--write", Out("old.bot"), "--force", "name=Bolt"}, {kShim, Faults("close=EIO@excl")}).status, 3);
 }
 
 // A file that appears at OUT after it was looked at and before the new one is put there
