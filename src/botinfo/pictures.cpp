@@ -31,9 +31,7 @@ std::optional<std::string> PicturePng(const mdlBot::BotRecord& bot, const Pictur
     if (picture.thumbnail) {
         image = preview::RenderThumbnail(bot, *sheet, picture.size);
     } else {
-        const frmMain::PixelRect box = frmMain::NameStripAt(picture.dpi);
-        image = mdlPaint::RenderName(bot.NameCodes, 1, *sheet, box.width, box.height);
-        if (image) image = mdlPaint::Enlarge(*image, picture.scale);
+        image = NameStrip(bot, *sheet, picture.dpi, picture.scale);
     }
     std::optional<std::string> png;
     if (image) png = pngfile::EncodePng(*image);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bot/bot_info.h"
+#include "glyphs/name_render.h"
 #include "preview/layout.h"
 
 namespace botinfo {
@@ -20,6 +21,17 @@ constexpr int kDefaultThumbnailSize = 256;
 // Whether the strip at dpi DPI, every pixel a scale × scale block, stays within the
 // pictures' limits (kMaxImageSide): at 96 DPI any scale 1..kMaxScale does.
 bool NamePngFits(int dpi, int scale);
+
+// The name strip of bot as the viewer draws it at dpi DPI, every pixel a scale × scale
+// block; nothing when it would be beyond the pictures' limits. GlyphTable must have been
+// built. Here in full, so that the browser page draws it without the PNG writer.
+inline std::optional<mdlPaint::RgbImage> NameStrip(const mdlBot::BotRecord& bot, const mdlPaint::IndexedImage& sheet,
+                                                   int dpi, int scale) {
+    const frmMain::PixelRect box = frmMain::NameStripAt(dpi);
+    std::optional<mdlPaint::RgbImage> strip = mdlPaint::RenderName(bot.NameCodes, 1, sheet, box.width, box.height);
+    if (strip) strip = mdlPaint::Enlarge(*strip, scale);
+    return strip;
+}
 
 // Which picture, and its size.
 struct PictureOf {
