@@ -51,10 +51,6 @@ std::string Shown(const json& value) {
     return text;
 }
 
-std::string Range() {
-    return check::RangeText(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
-}
-
 std::optional<std::int16_t> Int16(const json& value) {
     if (value.is_number_unsigned()) {
         const auto n = value.get<std::uint64_t>();
@@ -70,7 +66,7 @@ std::optional<std::int16_t> Int16(const json& value) {
 
 std::optional<std::string> SetCodes(std::span<std::int16_t> codes, std::string_view key, const json& value) {
     const std::string wanted = std::string(key) + " takes an array of at most " +
-                               std::to_string(codes.size()) + " whole numbers " + Range();
+                               std::to_string(codes.size()) + " whole numbers " + check::NumberRangeText();
     if (!value.is_array() || value.size() > codes.size()) return wanted + ", not " + Shown(value);
     std::vector<std::int16_t> read(codes.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -92,7 +88,7 @@ std::optional<std::string> SetField(BotRecord& bot, const std::string& key, cons
             return std::nullopt;
         }
         std::optional<std::int16_t> n = Int16(value);
-        if (!n) return key + " takes a whole number " + Range() + ", not " + Shown(value);
+        if (!n) return key + " takes a whole number " + check::NumberRangeText() + ", not " + Shown(value);
         bot.*f.number = *n;
         return std::nullopt;
     }

@@ -8,32 +8,19 @@
 #include "exit_status.h"
 #include "format.h"
 #include "kolvane_version.h"
+#include "messages.h"
 #include "name_list.h"
 #include "open_reason.h"
 #include "options.h"
 #include "output.h"
 #include "pictures.h"
 #include "replace_file.h"
-#include "standard_input.h"
 #include "text/utf.h"
 #include "write.h"
 
 namespace {
 
 using namespace botinfo;
-
-void Say(const std::string& text) { Print(stderr, "botinfo: " + text + "\n"); }
-
-std::string Shown(const std::string& path) { return path == "-" ? "standard input" : "'" + path + "'"; }
-
-// The bot file path names ("-": standard input), opened by the reader's own rules; null,
-// after a message, when it cannot be.
-std::unique_ptr<mdlBot::ByteSource> OpenBot(const std::string& path) {
-    if (path == "-") return StandardInput();
-    std::unique_ptr<mdlBot::ByteSource> opened = mdlBot::OpenNamedSource(path);
-    if (!opened) Say("cannot open '" + path + "': " + WhyNotOpen(path));
-    return opened;
-}
 
 // Reads bot files one after another on the same buffers, as the viewer reads one.
 class Reader {
@@ -46,8 +33,12 @@ public:
     bool Load(const std::string& path, mdlBot::BotRecord& bot) {
         mdlBot::ClearBot(bot);
         bot.FileName = path;
-        std::unique_ptr<mdlBot::ByteSource> source = OpenBot(path);
-        if (!source) return false;
+        std::string problem;
+        std::unique_ptr<mdlBot::ByteSource> source = OpenBot(path, problem);
+        if (!source) {
+            Say(problem);
+            return false;
+        }
         mdlBot::RestartBotFile(*file_, std::move(source));
         // botinfo may be given a file of any size: the pass built for speed.
         mdlBot::ReadBotStreamFast(bot, *file_);
@@ -71,7 +62,7 @@ bool ForEachFile(const Command& c, Each each) {
     if (!c.filesFrom) return true;
     std::unique_ptr<mdlBot::ByteSource> source = OpenList(*c.filesFrom);
     if (!source) {
-        Say("cannot open the list " + Shown(*c.filesFrom) + ": " + WhyNotOpen(*c.filesFrom));
+        Say("cannot open the list " + Shown(*c.filesFrom) + ": " + WhyNotOpenPath(*c.filesFrom));
         return false;
     }
     NameList names(std::move(source), c.nulSeparated);
@@ -131,11 +122,11 @@ int Render(const Command& c) {
     const Replacing rules{.force = c.force, .pngOnly = true};
     if (c.out != "-") {
         if (path != "-" && SameFile(c.out, mdlBot::TrimSpaces(path))) {
-            Print(stderr, UsageErrorText("'" + c.out + "' is the bot file itself; give the PNG another name"));
+            Print(stderr, UsageErrorText(Quoted(c.out) + " is the bot file itself; give the PNG another name"));
             return kExitUsage;
         }
         if (std::optional<std::string> why = WhyNotReplace(c.out, rules)) {
-            Say("'" + c.out + "' " + *why);
+            Say(Quoted(c.out) + " " + *why);
             return kExitUsage;
         }
     }
@@ -146,21 +137,14 @@ int Render(const Command& c) {
                             .size = c.size};
     std::optional<std::string> png = PicturePng(bot, picture, error);
     if (!png) {
-        Say("cannot write '" + c.out + "': " + error);
+        Say("cannot write " + Quoted(c.out) + ": " + error);
         return kExitCannotWrite;
     }
     if (c.out == "-") {
         PrintBytes(*png);
         return kExitOk;
     }
-    const Replaced r = ReplaceFile(c.out, *png, rules);
-    if (r.outcome == Replaced::Written) return kExitOk;
-    if (r.outcome == Replaced::Refused) {
-        Say("'" + c.out + "' " + r.reason);
-        return kExitUsage;
-    }
-    Say("cannot write '" + c.out + "': " + r.reason);
-    return kExitCannotWrite;
+    return ReplacedStatus(c.out, ReplaceFile(c.out, *png, rules));
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -192,11 +176,12 @@ int Run(const std::vector<std::string>& args) {
 }
 
 // A mode has done its work only once what it printed has reached standard output: a full
-// disk or a closed pipe is no success.
+// disk or a closed pipe is no success. A mode that ends in kExitCannotWrite has already
+// said what it could not write (--write - names the bot file), so it is not said again.
 int Finished(int status) {
     std::string reason;
     if (StdoutReached(reason)) return status;
-    Say("cannot write to standard output" + (reason.empty() ? "" : ": " + reason));
+    if (status != kExitCannotWrite) Say("cannot write to standard output" + (reason.empty() ? "" : ": " + reason));
     return kExitCannotWrite;
 }
 

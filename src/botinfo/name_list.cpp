@@ -34,6 +34,8 @@ std::optional<std::string> NameList::Next(bool& tooLong) {
                 ended_ = len_ == 0;
             }
             if (ended_) {
+                // A name the failed read cut short is not the name the list holds.
+                if (Error()) return std::nullopt;
                 if (separator_ == '\n' && name.ends_with('\r')) name.pop_back();
                 if (!name.empty()) return name;
                 return std::nullopt;

@@ -20,8 +20,9 @@ public:
     // are passed over.
     NameList(std::unique_ptr<mdlBot::ByteSource> source, bool nulSeparated);
 
-    // The next name; nothing at the end of the list. tooLong is set when the name read was
-    // longer than kMaxListedName: it is then cut there.
+    // The next name; nothing at the end of the list, or where it could not be read further
+    // (Error() says why). tooLong is set when the name read was longer than kMaxListedName:
+    // it is then cut there.
     std::optional<std::string> Next(bool& tooLong);
 
     // The system's error number when the list could not be read to its end.

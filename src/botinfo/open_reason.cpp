@@ -43,14 +43,7 @@ enum class Kind { File, Folder, Other };
 // platform's own stat, not std::filesystem, which brings a megabyte into botinfo.exe.
 std::variant<Kind, std::error_code> KindOf(const std::string& path) {
 #ifdef _WIN32
-    // A device (NUL, CON, COM1) opens as one, though no file of its name is listed.
-    HANDLE h = CreateFileW(mdlCommon::WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-        const DWORD type = GetFileType(h);
-        CloseHandle(h);
-        if (type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN) return Kind::Other;
-    }
+    if (IsDevice(mdlCommon::WideFromUtf8(path))) return Kind::Other;
     struct _stat64 s {};
     if (_wstat64(mdlCommon::WideFromUtf8(path).c_str(), &s) != 0)
         return std::error_code(errno, std::generic_category());
@@ -63,6 +56,8 @@ std::variant<Kind, std::error_code> KindOf(const std::string& path) {
 #endif
 }
 
+}  // namespace
+
 std::string WhyNotOpenPath(const std::string& path) {
     const auto kind = KindOf(path);
     if (const auto* error = std::get_if<std::error_code>(&kind)) return ReasonText(*error);
@@ -70,8 +65,6 @@ std::string WhyNotOpenPath(const std::string& path) {
     if (std::get<Kind>(kind) == Kind::Other) return "it is a device or a pipe, not a file";
     return ReasonText(OpenError(path));
 }
-
-}  // namespace
 
 std::string ReasonText(std::error_code error) {
     if (!error) return "it cannot be read";
@@ -84,6 +77,18 @@ std::string ReasonText(std::error_code error) {
 }
 
 std::string ReasonText(int error) { return ReasonText(std::error_code(error, std::generic_category())); }
+
+#ifdef _WIN32
+bool IsDevice(const std::wstring& path) {
+    // A device opens as one, though no file of its name is listed.
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = GetFileType(h);
+    CloseHandle(h);
+    return type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN;
+}
+#endif
 
 std::string WhyNotOpen(const std::string& fileName) {
     const std::string path = mdlBot::TrimSpaces(fileName);

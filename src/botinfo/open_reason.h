@@ -19,8 +19,19 @@ namespace botinfo {
 // and otherwise the system's own words.
 std::string WhyNotOpen(const std::string& fileName);
 
+// The same words for the file at path exactly as given, spaces at its ends included: for a
+// file opened by its name as given (a --files-from list). Also "it cannot be read" when it
+// opens now.
+std::string WhyNotOpenPath(const std::string& path);
+
 // The words for what the system said when a file could not be looked at or opened.
 std::string ReasonText(std::error_code error);
 std::string ReasonText(int error);  // a system error number
+
+#ifdef _WIN32
+// Whether path opens as a device (NUL, CON, COM1), which is no file on a disk though a
+// name of it is found in every folder.
+bool IsDevice(const std::wstring& path);
+#endif
 
 }  // namespace botinfo

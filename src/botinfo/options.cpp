@@ -7,6 +7,7 @@
 
 #include "check/check_words.h"
 #include "help_text.h"
+#include "messages.h"
 #include "numbers.h"
 #include "pictures.h"
 #include "preview/layout.h"
@@ -51,7 +52,7 @@ constexpr OptionRule kOptions[] = {
      .help = "instead of printing, write the bot's name as the viewer draws it to the PNG file OUT: "
              "240 x 16 pixels at 96 DPI"},
     {.name = "--dpi", .argument = Argument::Number, .argumentName = "D", .goesWith = Bit(Mode::RenderName),
-     .lowest = 48, .highest = 960, .otherwise = frmMain::kDefaultDpi,
+     .lowest = kMinDpi, .highest = kMaxDpi, .otherwise = frmMain::kDefaultDpi,
      .help = "the strip as the viewer draws it on a screen of D DPI: 360 x 24 pixels at 144, every "
              "glyph pixel as 3 x 3"},
     {.name = "--scale", .argument = Argument::Number, .argumentName = "N", .goesWith = Bit(Mode::RenderName),
@@ -62,7 +63,7 @@ constexpr OptionRule kOptions[] = {
              "OUT: N x N pixels"},
     {.name = "--size", .argument = Argument::Number, .argumentName = "N",
      .goesWith = Bit(Mode::RenderThumbnail), .lowest = 1, .highest = preview::kMaxThumbnailSize,
-     .otherwise = 256, .help = "the picture's edge"},
+     .otherwise = kDefaultThumbnailSize, .help = "the picture's edge"},
     {.name = "--write", .argument = Argument::File, .argumentName = "OUT", .mode = Mode::Write,
      .help = "write the bot file the settings describe to OUT; the viewer reads exactly those "
              "settings from it"},
@@ -81,7 +82,11 @@ constexpr OptionRule kOptions[] = {
 };
 constexpr std::size_t kOptionCount = std::size(kOptions);
 
-constexpr std::string_view kHelp = "--help", kHelpAlias = "-h";
+// The strip's sizes the help of --render-name and --dpi gives, as the viewer lays it out.
+constexpr bool StripIs(int dpi, int width, int height) {
+    return frmMain::NameStripAt(dpi).width == width && frmMain::NameStripAt(dpi).height == height;
+}
+static_assert(StripIs(96, 240, 16) && StripIs(144, 360, 24), "the help's sizes of the strip");
 
 const OptionRule* RuleNamed(std::string_view name) {
     for (const OptionRule& o : kOptions)
@@ -92,6 +97,12 @@ const OptionRule* RuleNamed(std::string_view name) {
 std::size_t IndexOf(const OptionRule& o) { return static_cast<std::size_t>(&o - kOptions); }
 
 const OptionRule& Rule(std::string_view name) { return *RuleNamed(name); }
+
+// "--help" or its alias.
+bool AsksForHelp(std::string_view arg) {
+    const OptionRule* o = RuleNamed(arg);
+    return o && o->mode == Mode::Help;
+}
 
 // How a mode is named in a message: by its option, or as the summary.
 std::string ModeName(Mode m) {
@@ -111,13 +122,6 @@ std::string ModesText(unsigned modes) {
         if (i) out += i + 1 == names.size() ? " or " : ", ";
         out += names[i];
     }
-    return out;
-}
-
-std::string Quoted(std::string_view text) {
-    std::string out(1, '\'');
-    out += text;
-    out += '\'';
     return out;
 }
 
@@ -194,8 +198,7 @@ std::optional<std::string> CheckOperands(const Command& c) {
 
 ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     const auto optionsEnd = std::find(args.begin(), args.end(), "--");
-    if (std::find(args.begin(), optionsEnd, kHelp) != optionsEnd ||
-        std::find(args.begin(), optionsEnd, kHelpAlias) != optionsEnd) {
+    if (std::any_of(args.begin(), optionsEnd, AsksForHelp)) {
         Command help;
         help.mode = Mode::Help;
         return {help, {}};

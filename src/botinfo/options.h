@@ -19,9 +19,8 @@ struct Command {
     // OUT of --render-name, --render-thumbnail and --write; "-" is standard output.
     std::string out;
     bool force = false;
-    int scale = 1;
-    int dpi = 96;
-    int size = 256;
+    // --scale, --dpi and --size as given, or the option table's default for each.
+    int scale = 0, dpi = 0, size = 0;
     std::optional<std::string> from;
     FromKind fromKind = FromKind::Either;
     // More FILEs, named in this file ("-": standard input), one a line or NUL-separated.

@@ -12,10 +12,7 @@ namespace botinfo {
 
 bool NamePngFits(int dpi, int scale) {
     const frmMain::PixelRect strip = frmMain::NameStripAt(dpi);
-    const std::int64_t width = std::int64_t(strip.width) * scale;
-    const std::int64_t height = std::int64_t(strip.height) * scale;
-    return width >= 1 && height >= 1 && width <= mdlPaint::kMaxImageSide &&
-           height <= mdlPaint::kMaxImageSide && width * height <= mdlPaint::kMaxImagePixels;
+    return mdlPaint::SizeAllowed(std::int64_t(strip.width) * scale, std::int64_t(strip.height) * scale);
 }
 
 std::optional<std::string> PicturePng(const mdlBot::BotRecord& bot, const PictureOf& picture,
@@ -31,9 +28,7 @@ std::optional<std::string> PicturePng(const mdlBot::BotRecord& bot, const Pictur
     if (picture.thumbnail) {
         image = preview::RenderThumbnail(bot, *sheet, picture.size);
     } else {
-        const frmMain::PixelRect box = frmMain::NameStripAt(picture.dpi);
-        image = mdlPaint::RenderName(bot.NameCodes, 1, *sheet, box.width, box.height);
-        if (image) image = mdlPaint::Enlarge(*image, picture.scale);
+        image = NameStrip(bot, *sheet, picture.dpi, picture.scale);
     }
     std::optional<std::string> png;
     if (image) png = pngfile::EncodePng(*image);

@@ -27,6 +27,9 @@
 #include <unistd.h>
 #endif
 
+#include "open_reason.h"
+#include "png_file.h"
+
 namespace botinfo {
 namespace {
 
@@ -60,8 +63,6 @@ NativePath TemporaryName(const NativePath& folder, long processId, int attempt) 
            Digits(attempt) + NativePath(tail.begin(), tail.end());
 }
 
-bool StartsAsPng(const NativePath& path);
-
 // What lies at a path once links are followed.
 struct Target {
     NativePath path;         // the file that is replaced or made: the end of any links
@@ -70,7 +71,7 @@ struct Target {
     enum Kind { File, Folder, Device, Pipe, Socket } kind = File;
     bool readOnly = false;
     unsigned keep = 0;  // the permissions (on Windows the attributes) the new file takes over
-    int error = 0;      // why it could not be looked at
+    std::string error;  // why it could not be looked at, in the system's words
 };
 
 std::string KindText(Target::Kind kind) {
@@ -103,16 +104,6 @@ std::string LastErrorText(DWORD code = GetLastError()) {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// A device (NUL, CON, COM1) opens, but is no file on a disk.
-bool IsDevice(const NativePath& p) {
-    HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    const DWORD type = GetFileType(h);
-    CloseHandle(h);
-    return type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN;
-}
-
 Target Inspect(const NativePath& path) {
     Target t;
     t.path = path;
@@ -121,10 +112,12 @@ Target Inspect(const NativePath& path) {
         t.kind = Target::Device;
         return t;
     }
+    // A symbolic link is not followed here: its own attributes are looked at, and the rename
+    // puts the new file in the link's place.
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();
-        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) t.error = EACCES;
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) t.error = LastErrorText(code);
         return t;
     }
     t.exists = true;
@@ -141,6 +134,8 @@ int WritePiece(int fd, const char* data, unsigned size) { return _write(fd, data
 bool FlushToDisk(int fd) { return _commit(fd) == 0; }
 bool Close(int fd) { return _close(fd) == 0; }
 void Remove(const NativePath& p) { _wunlink(p.c_str()); }
+int OpenToRead(const NativePath& p) { return _wopen(p.c_str(), _O_RDONLY | _O_BINARY); }
+int ReadPiece(int fd, char* data, unsigned size) { return _read(fd, data, size); }
 void Watch(const NativePath&) {}
 void Unwatch() {}
 
@@ -168,15 +163,6 @@ Replaced PutInPlace(const NativePath& temporary, const Target& t, bool replace) 
 
 void KeepPermissions(int, const Target&) {}
 
-bool StartsAsPng(const NativePath& path) {
-    const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY);
-    if (fd < 0) return false;
-    char head[8] = {};
-    const bool png = _read(fd, head, sizeof head) == int(sizeof head) && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0;
-    _close(fd);
-    return png;
-}
-
 std::optional<std::tuple<DWORD, DWORD, DWORD>> Identity(const NativePath& p) {
     HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -202,7 +188,7 @@ Target Inspect(const NativePath& path) {
     for (int links = 0;; ++links) {
         if (lstat(t.path.c_str(), &s) != 0) {
             if (errno == ENOENT) t.danglingLink = links > 0;
-            else t.error = errno;
+            else t.error = ErrorText(errno);
             return t;
         }
         if (S_ISLNK(s.st_mode)) {
@@ -214,13 +200,13 @@ Target Inspect(const NativePath& path) {
                 break;
             }
             if (links == kMaxLinks) {
-                t.error = ELOOP;
+                t.error = ErrorText(ELOOP);
                 return t;
             }
             char text[PATH_MAX];
             const ssize_t n = readlink(t.path.c_str(), text, sizeof text);
             if (n < 0 || n == ssize_t(sizeof text)) {
-                t.error = n < 0 ? errno : ENAMETOOLONG;
+                t.error = ErrorText(n < 0 ? errno : ENAMETOOLONG);
                 return t;
             }
             const NativePath next(text, std::size_t(n));
@@ -250,6 +236,9 @@ int WritePiece(int fd, const char* data, unsigned size) {
 bool FlushToDisk(int fd) { return fsync(fd) == 0; }
 bool Close(int fd) { return close(fd) == 0; }
 void Remove(const NativePath& p) { unlink(p.c_str()); }
+// Without O_NONBLOCK, a FIFO put there meanwhile would wait for a writer.
+int OpenToRead(const NativePath& p) { return open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+int ReadPiece(int fd, char* data, unsigned size) { return int(read(fd, data, size)); }
 
 // The temporary file a signal would leave behind, for the handler to remove. Set only
 // while this process has the file open as its own.
@@ -305,15 +294,6 @@ Replaced PutInPlace(const NativePath& temporary, const Target& t, bool replace) 
     return {Replaced::Failed, ErrorText(errno)};
 }
 
-bool StartsAsPng(const NativePath& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    char head[8] = {};
-    const bool png = read(fd, head, sizeof head) == ssize_t(sizeof head) && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0;
-    close(fd);
-    return png;
-}
-
 std::optional<std::pair<dev_t, ino_t>> Identity(const NativePath& p) {
     struct stat s {};
     if (stat(p.c_str(), &s) != 0) return std::nullopt;
@@ -322,9 +302,19 @@ std::optional<std::pair<dev_t, ino_t>> Identity(const NativePath& p) {
 
 #endif
 
+bool StartsAsPng(const NativePath& path) {
+    const int fd = OpenToRead(path);
+    if (fd < 0) return false;
+    char head[pngfile::kPngSignature.size()] = {};
+    const bool png = ReadPiece(fd, head, sizeof head) == int(sizeof head) &&
+                     std::string_view(head, sizeof head) == pngfile::kPngSignature;
+    Close(fd);
+    return png;
+}
+
 // Why the rules do not let t be replaced; nothing when they do.
 std::optional<std::string> Refusal(const Target& t, const Replacing& rules) {
-    if (t.error) return "cannot be looked at: " + ErrorText(t.error);
+    if (!t.error.empty()) return "cannot be looked at: " + t.error;
     if (t.danglingLink) return rules.force ? std::nullopt : std::optional(std::string("exists") + kUseForce);
     if (!t.exists) return std::nullopt;
     if (t.kind != Target::File) return KindText(t.kind);
@@ -334,6 +324,10 @@ std::optional<std::string> Refusal(const Target& t, const Replacing& rules) {
     if (t.readOnly) return std::string("is read-only") + kUseForce;
     return std::nullopt;
 }
+
+constexpr const char* kNoFileName = "is no file name";
+
+bool IsFileName(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -352,13 +346,15 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::optional<std::string> WhyNotReplace(const std::string& path, const Replacing& rules) {
-    if (path.empty() || path.find('\0') != std::string::npos) return std::string("is no file name");
+    if (!IsFileName(path)) return std::string(kNoFileName);
     return Refusal(Inspect(Native(path)), rules);
 }
 
 Replaced ReplaceFile(const std::string& path, std::string_view bytes, const Replacing& rules) {
-    if (std::optional<std::string> why = WhyNotReplace(path, rules)) return {Replaced::Refused, *why};
+    if (!IsFileName(path)) return {Replaced::Refused, kNoFileName};
+    // What is there is looked at once: the file the rules allow is the one replaced.
     const Target target = Inspect(Native(path));
+    if (std::optional<std::string> why = Refusal(target, rules)) return {Replaced::Refused, *why};
     if (target.path.empty() || IsSeparator(target.path.back())) return {Replaced::Failed, ErrorText(EISDIR)};
     // Beside the file it becomes, so that the rename stays within one file system.
     const NativePath folder = FolderOf(target.path);

@@ -15,7 +15,8 @@ namespace botinfo {
 //   - a folder, a device, a pipe or a socket: never;
 //   - a symbolic link: what it names, by these same rules, and the link stays; one that
 //     names nothing counts as a file there, replaced only with force (which makes the file
-//     it names).
+//     it names). So on POSIX; on Windows the link itself counts as the file there, and the
+//     new file takes its place.
 struct Replacing {
     bool force = false;
     bool pngOnly = false;

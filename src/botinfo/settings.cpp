@@ -10,6 +10,7 @@
 #include "bot/keyword_table.h"
 #include "preview/color_table.h"
 #include "help_text.h"
+#include "messages.h"
 #include "numbers.h"
 #include "text/utf.h"
 
@@ -37,14 +38,6 @@ constexpr bool EveryValueKeywordEndsInEquals() {
     return true;
 }
 static_assert(EveryValueKeywordEndsInEquals(), "a setting's name is its keyword between \"wait;\" and \"=\"");
-
-// 'text', built up by appending (GCC 12 warns wrongly about "'" + a temporary string).
-std::string InQuotes(std::string_view text) {
-    std::string out(1, '\'');
-    out += text;
-    out += '\'';
-    return out;
-}
 
 // ---- What each setting takes ----------------------------------------------------------
 
@@ -157,7 +150,7 @@ Codes CodesOfList(std::string_view text) {
     for (;;) {
         const std::size_t comma = text.find(',');
         std::optional<long> n = Int16Number(text.substr(0, comma));
-        if (!n) return {{}, InQuotes(text.substr(0, comma)) + " is no code " + check::NumberRangeText()};
+        if (!n) return {{}, Quoted(text.substr(0, comma)) + " is no code " + check::NumberRangeText()};
         out.codes.push_back(static_cast<std::int16_t>(*n));
         if (comma == std::string_view::npos) return out;
         text.remove_prefix(comma + 1);
@@ -241,7 +234,7 @@ std::string SettingNames() {
 std::optional<std::string> ApplySetting(mdlBot::BotRecord& bot, std::string_view setting) {
     const std::size_t equals = setting.find('=');
     if (equals == std::string_view::npos)
-        return InQuotes(setting) + " is no SETTING=VALUE; the settings are " + SettingNames();
+        return Quoted(setting) + " is no SETTING=VALUE; the settings are " + SettingNames();
     const std::string_view key = setting.substr(0, equals), value = setting.substr(equals + 1);
     for (const KeywordRule& k : mdlBot::kKeywordTable) {
         if (k.kind == KeywordKind::OneValue && key == KeyOf(k)) return SetOneValue(bot, k, key, value);
@@ -250,7 +243,7 @@ std::optional<std::string> ApplySetting(mdlBot::BotRecord& bot, std::string_view
         if (key.starts_with(KeyOf(k)) && key.substr(KeyOf(k).size()) == kCodesSuffix)
             return SetCodes(bot, k, CodesOfList(value), key, value, false);
     }
-    return "unknown setting " + InQuotes(std::string(key) + "=") + "; the settings are " + SettingNames();
+    return "unknown setting " + Quoted(std::string(key) + "=") + "; the settings are " + SettingNames();
 }
 
 std::optional<std::string> TextOfCodes(std::span<const std::int16_t> codes) {

@@ -11,11 +11,11 @@
 #include "exit_status.h"
 #include "json_record.h"
 #include "kolvane_version.h"
+#include "messages.h"
 #include "open_reason.h"
 #include "output.h"
 #include "replace_file.h"
 #include "settings.h"
-#include "standard_input.h"
 #include "text/utf.h"
 
 namespace botinfo {
@@ -28,10 +28,6 @@ namespace {
 constexpr std::size_t kSniffLimit = 64 * 1024;
 // A record as botinfo --json prints it is some 300 bytes; more than this is none.
 constexpr std::size_t kMaxJson = 1024 * 1024;
-
-constexpr std::string_view kUtf16Little = "\xFF\xFE", kUtf16Big = "\xFE\xFF";
-
-void Say(const std::string& text) { Print(stderr, "botinfo: " + text + "\n"); }
 
 // The white space of JSON, and what a person may take for it before a "{": a vertical tab,
 // a form feed, a no-break space (UTF-8 C2 A0, or A0 alone). Those are looked through, so
@@ -96,11 +92,11 @@ struct ReadAhead : mdlBot::ByteSource {
     }
 
     bool Utf16() {
-        while (ahead.size() < kUtf16Little.size() && More(kSniffLimit)) {
+        while (ahead.size() < mdlCommon::kUtf16LittleBom.size() && More(kSniffLimit)) {
         }
-        return ahead.starts_with(kUtf16Little) || ahead.starts_with(kUtf16Big);
+        return ahead.starts_with(mdlCommon::kUtf16LittleBom) || ahead.starts_with(mdlCommon::kUtf16BigBom);
     }
-    bool BigEndian() const { return ahead.starts_with(kUtf16Big); }
+    bool BigEndian() const { return ahead.starts_with(mdlCommon::kUtf16BigBom); }
 
     // UTF-16 is looked at within the most JSON there may be: the text is then at hand.
     bool Utf16IsJson() {
@@ -140,16 +136,10 @@ Loaded ReadJson(ReadAhead& input, const std::string& name, std::string& text) {
 
 // Fills bot from FILE as --from reads it.
 Loaded LoadFrom(const std::string& path, FromKind kind, mdlBot::BotRecord& bot) {
-    std::unique_ptr<mdlBot::ByteSource> source;
-    const std::string name = path == "-" ? "standard input" : "'" + path + "'";
-    if (path == "-") {
-        source = StandardInput();
-    } else {
-        // Opened by the reader's own rules (spaces around the path trimmed, only a plain
-        // file), and read from the source it opened.
-        source = mdlBot::OpenNamedSource(path);
-        if (!source) return {kExitUnreadable, "cannot open " + name + ": " + WhyNotOpen(path)};
-    }
+    const std::string name = Shown(path);
+    std::string problem;
+    std::unique_ptr<mdlBot::ByteSource> source = OpenBot(path, problem);
+    if (!source) return {kExitUnreadable, problem};
     auto ahead = std::make_unique<ReadAhead>(std::move(source));
     const bool json = kind == FromKind::Json || (kind == FromKind::Either && ahead->IsJson());
     if (ahead->Error()) return {kExitUnreadable, "cannot read " + name + ": " + ReasonText(ahead->Error())};
@@ -176,14 +166,7 @@ int WriteOut(const std::string& out, const std::string& text, bool force) {
         }
         return kExitOk;
     }
-    const Replaced r = ReplaceFile(out, text, {.force = force});
-    if (r.outcome == Replaced::Written) return kExitOk;
-    if (r.outcome == Replaced::Refused) {
-        Say("'" + out + "' " + r.reason);
-        return kExitUsage;
-    }
-    Say("cannot write '" + out + "': " + r.reason);
-    return kExitCannotWrite;
+    return ReplacedStatus(out, ReplaceFile(out, text, {.force = force}));
 }
 
 }  // namespace
@@ -201,7 +184,7 @@ int WriteCommand(const Command& c) {
     if (c.out != "-") {
         if (std::optional<std::string> why = WhyNotReplace(c.out, {.force = c.force})) {
             const bool isFrom = !c.force && c.from && *c.from != "-" && SameFile(c.out, mdlBot::TrimSpaces(*c.from));
-            Say("'" + c.out + "' " + (isFrom ? "is the --from file (use --force to replace it)" : *why));
+            Say(Quoted(c.out) + " " + (isFrom ? "is the --from file (use --force to replace it)" : *why));
             return kExitUsage;
         }
     }

@@ -114,8 +114,8 @@ Saved SavedAs(std::string_view head) {
     if (head.starts_with("\xFF\xFE\0\0"sv)) return {Saved::As::Wide, 4, false, true};
     if (head.starts_with("\0\0\xFE\xFF"sv)) return {Saved::As::Wide, 4, true, true};
     if (head.starts_with(mdlCommon::kUtf8Bom)) return {Saved::As::Utf8WithBom};
-    if (head.starts_with("\xFF\xFE")) return {Saved::As::Wide, 2, false, true};
-    if (head.starts_with("\xFE\xFF")) return {Saved::As::Wide, 2, true, true};
+    if (head.starts_with(mdlCommon::kUtf16LittleBom)) return {Saved::As::Wide, 2, false, true};
+    if (head.starts_with(mdlCommon::kUtf16BigBom)) return {Saved::As::Wide, 2, true, true};
     // Without a mark, each ASCII character stands beside NUL bytes: after them (big
     // endian) or before them (little endian).
     for (int unitBytes : {4, 2})

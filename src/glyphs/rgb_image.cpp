@@ -5,14 +5,6 @@
 #include <cstring>
 
 namespace mdlPaint {
-namespace {
-
-bool SizeAllowed(std::int64_t width, std::int64_t height) {
-    return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
-           width * height <= kMaxImagePixels;
-}
-
-}  // namespace
 
 std::optional<RgbImage> BlackImage(int width, int height) {
     if (!SizeAllowed(width, height)) return std::nullopt;

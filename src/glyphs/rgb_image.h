@@ -30,6 +30,13 @@ struct RgbImage {
 constexpr int kMaxImageSide = 16384;
 constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 24;
 
+// Whether a picture of width × height pixels may be made: both at least 1 and within the
+// limits.
+constexpr bool SizeAllowed(std::int64_t width, std::int64_t height) {
+    return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
+
 // All black; nothing when the size is beyond the limits or not positive.
 std::optional<RgbImage> BlackImage(int width, int height);
 

@@ -4,10 +4,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "glyphs/name_render.h"
 
 namespace pngfile {
+
+// The eight bytes every PNG file begins with.
+inline constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 
 // The bytes of an 8-bit RGB PNG of image: one IDAT chunk, every row unfiltered, deflated by
 // zlib at its best compression. The same image gives the same bytes on every system, so a

@@ -75,7 +75,7 @@ std::optional<std::string> EncodePng(const mdlPaint::RgbImage& image) {
     Put32(header, std::uint32_t(image.height));
     header += std::string_view("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no interlace
 
-    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string png(kPngSignature);
     PutChunk(png, "IHDR", header);
     PutChunk(png, "IDAT", deflated);
     PutChunk(png, "IEND", {});

@@ -30,8 +30,11 @@ namespace mdlCommon {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-// What a text saved as "UTF-8 with BOM" begins with.
+// What a text saved as "UTF-8 with BOM" begins with, and UTF-16 with its byte-order mark
+// in either byte order.
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+inline constexpr std::string_view kUtf16LittleBom = "\xFF\xFE";
+inline constexpr std::string_view kUtf16BigBom = "\xFE\xFF";
 
 // One character read from the front of a UTF-8 text.
 struct Utf8Char {

@@ -87,4 +87,16 @@ TEST_F(FileNames, AMissingFileIsNamedInTheMessage) {
     EXPECT_EQ(run.err, "botinfo: cannot open '" + missing + "': there is no such file\n");
 }
 
+#ifdef _WIN32
+// A name Windows does not take is told in the system's own words, not as a permission.
+TEST_F(FileNames, ANameWindowsRefusesIsToldInItsWords) {
+    const std::string png = dir_ + "a<b.png";
+    botinfo_test::Outcome render = botinfo_test::RunBotinfo({"--render-name", png, bot_});
+    EXPECT_EQ(render.status, 2);
+    const std::string says = "botinfo: '" + png + "' cannot be looked at: ";
+    EXPECT_EQ(render.err.substr(0, says.size()), says) << render.err;
+    EXPECT_EQ(render.err.find("ermission"), std::string::npos) << render.err;
+}
+#endif
+
 }  // namespace

@@ -250,14 +250,13 @@ TEST_F(FileSafety, AFailedReplaceLeavesTheOldFile) {
     };
     for (const Case& c : cases) {
         Write("old.bot", "old");
-        RunWith({"--write", Out("old.bot"), "--force", "name=Bolt"}, {kShim, Faults(c.faults)});
+        EXPECT_EQ(RunWith({"--write", Out("old.bot"), "--force", "name=Bolt"}, {kShim, Faults(c.faults)}).status,
+                  c.status)
+            << c.name;
         EXPECT_NE(stderr_.find(c.says), std::string::npos) << c.name << ": " << stderr_;
         EXPECT_EQ(Read("old.bot"), "old") << c.name;
         EXPECT_EQ(Names(), Args{"old.bot"}) << c.name;
     }
-    Write("old.bot", "old");
-    EXPECT_EQ(RunWith({"--write", Out("old.bot"), "--force", "name=Bolt"}, {kShim, Faults("fsync=EIO@1")}).status, 3);
-    EXPECT_EQ(RunWith({"--write", Out("old.bot"), "--force", "name=Bolt"}, {kShim, Faults("close=EIO@excl")}).status, 3);
 }
 
 // A file that appears at OUT after it was looked at and before the new one is put there
@@ -328,6 +327,19 @@ TEST_F(FileSafety, AFailedReadIsAnError) {
     EXPECT_EQ(RunWith({"--render-thumbnail", Out("t.png"), path}, eio).status, 1);
     EXPECT_NE(stderr_.find(says), std::string::npos) << stderr_;
     EXPECT_EQ(Names(), Args{"long.bot"});
+}
+
+// A list whose read fails halfway through a name gives no part of that name to open.
+TEST_F(FileSafety, AFailedListReadGivesNoHalfName) {
+    Write("Bolt.bot", Slurp(kBolt));
+    Write("Bolt.bo", Slurp(kBolt));
+    const std::string name = Out("Bolt.bot");
+    // Empty lines up to the name, which the end of the first read cuts after "Bolt.bo".
+    Write("list", std::string(64 * 1024 - (name.size() - 1), '\n') + name + "\n");
+    Outcome run = RunWith({"--json", "--files-from", Out("list")}, {kShim, Faults("read=EIO@2")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "botinfo: cannot read the list '" + Out("list") + "': Input/output error\n");
+    EXPECT_EQ(run.out, "");
 }
 
 // A read that a signal interrupts, or that finds nothing ready yet, is made again.

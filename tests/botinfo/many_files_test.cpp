@@ -95,10 +95,19 @@ TEST_F(ManyFiles, ANulSeparatedListKeepsEveryByteOfAName) {
 #endif
 
 TEST_F(ManyFiles, AListThatCannotBeReadIsAnError) {
-    const Outcome run = RunBotinfo({"--json", kBolt, "--files-from", Out("no list")});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, RunBotinfo({"--json", kBolt}).out);
-    EXPECT_EQ(run.err, "botinfo: cannot open the list '" + Out("no list") + "': there is no such file\n");
+    WriteList("list", kBolt + "\n");
+    std::vector<std::string> lists = {Out("no list")};
+#ifndef _WIN32
+    // A list is opened by its name as given, spaces at its ends included. (Windows itself
+    // takes the spaces off the end of a name.)
+    lists.push_back(Out("list") + " ");
+#endif
+    for (const std::string& list : lists) {
+        const Outcome run = RunBotinfo({"--json", kBolt, "--files-from", list});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, RunBotinfo({"--json", kBolt}).out);
+        EXPECT_EQ(run.err, "botinfo: cannot open the list '" + list + "': there is no such file\n");
+    }
 }
 
 TEST_F(ManyFiles, WrongUsage) {

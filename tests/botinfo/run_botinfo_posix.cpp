@@ -3,17 +3,47 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
 extern char** environ;
 
 namespace botinfo_test {
+namespace {
+
+constexpr int kLimitMs = 60 * 1000;
+
+// Waits for the child pid to end; one still running after kLimitMs is killed, so that a
+// botinfo that hangs fails its test rather than the whole run. False then, or when it
+// cannot be waited for.
+bool WaitAtMost(pid_t pid, int& status) {
+    // The system call itself: the header of glibc 2.36 declares pidfd_open without C linkage.
+    const int fd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        int ready;
+        while ((ready = ::poll(&p, 1, kLimitMs)) < 0 && errno == EINTR) {
+        }
+        ::close(fd);
+        if (ready == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+    }
+    return ::waitpid(pid, &status, 0) == pid;
+}
+
+}  // namespace
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -55,7 +85,7 @@ Outcome RunBotinfo(const std::vector<std::string>& args, const RunOptions& optio
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return outcome;
     int status = 0;
-    if (waitpid(pid, &status, 0) == pid) {
+    if (WaitAtMost(pid, status)) {
         if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
         if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
     }

@@ -180,6 +180,7 @@ if [ -w /dev/full ]; then
     "$botinfo" --write - name=Bolt >/dev/full 2>err
     [ $? -eq 3 ] || fail "a failing standard output is not exit status 3"
     expect_err "cannot write the bot file to standard output"
+    [ "$(grep -c 'standard output' err)" -eq 1 ] || { fail "the failing standard output is not told once:"; cat err; }
 fi
 
 # No temporary file is left behind.

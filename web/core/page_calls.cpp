@@ -16,6 +16,7 @@
 #include "glyphs/glyph_sheet_bytes.h"
 #include "glyphs/glyph_table.h"
 #include "glyphs/name_render.h"
+#include "pictures.h"
 #include "preview/color_table.h"
 #include "preview/layout.h"
 #include "preview/bot_view.h"
@@ -319,14 +320,9 @@ void kv_colours(Output* out) {
 }
 
 int kv_render_name(Output* out, const std::int16_t* record, int scale) {
-    constexpr int kMaxScale = 32;
-    if (scale < 1 || scale > kMaxScale) return web::PutRgba(out, std::nullopt);
+    if (scale < 1 || scale > botinfo::kMaxScale) return web::PutRgba(out, std::nullopt);
     const mdlBot::BotRecord bot = web::FromFields(record);
-    const frmMain::PixelRect box = frmMain::NameStripAt(frmMain::kDefaultDpi);
-    std::optional<mdlPaint::RgbImage> strip =
-        mdlPaint::RenderName(bot.NameCodes, 1, web::Sheet(), box.width, box.height);
-    if (strip) strip = mdlPaint::Enlarge(*strip, scale);
-    return web::PutRgba(out, strip);
+    return web::PutRgba(out, botinfo::NameStrip(bot, web::Sheet(), frmMain::kDefaultDpi, scale));
 }
 
 int kv_render_thumbnail(Output* out, const std::int16_t* record, int size) {
