@@ -47,6 +47,8 @@ struct FdSource : ByteSource {
         if (owned) CloseDescriptor(fd);
     }
     std::size_t Read(char* buf, std::size_t want) override {
+        // Once bytes are read from its place, reads at offsets would give them again.
+        size.reset();
         if (error) return 0;
         for (;;) {
             const int n = ReadSome(fd, buf, want);
@@ -69,7 +71,7 @@ struct FdSource : ByteSource {
     int fd;
     bool owned;
     int error = 0;
-    std::optional<std::uint64_t> size;  // a plain file's, when opened by its name
+    std::optional<std::uint64_t> size;  // a plain file's, when opened by its name and not read yet
 };
 
 bool Refill(BotFile& file) {
