@@ -19,18 +19,15 @@
 namespace mdlBot {
 namespace {
 
-// A read of at most 1 GiB: the C runtime's count is an int.
-constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
-
 #ifdef _WIN32
 int ReadSome(int fd, char* buf, std::size_t size) {
-    return _read(fd, buf, static_cast<unsigned>(size < kMostAtOnce ? size : kMostAtOnce));
+    return _read(fd, buf, static_cast<unsigned>(size < kMostReadAtOnce ? size : kMostReadAtOnce));
 }
 int CloseDescriptor(int fd) { return _close(fd); }
 void WaitForBytes(int) {}
 #else
 int ReadSome(int fd, char* buf, std::size_t size) {
-    return static_cast<int>(::read(fd, buf, size < kMostAtOnce ? size : kMostAtOnce));
+    return static_cast<int>(::read(fd, buf, size < kMostReadAtOnce ? size : kMostReadAtOnce));
 }
 int CloseDescriptor(int fd) { return ::close(fd); }
 void WaitForBytes(int fd) {

@@ -10,6 +10,9 @@
 
 namespace mdlBot {
 
+// The most bytes one read of a descriptor asks for, 1 GiB: the C runtime's count is an int.
+inline constexpr std::size_t kMostReadAtOnce = std::size_t{1} << 30;
+
 // A file's bytes read at any offset, by several threads at once: a big plain file is then
 // read in pieces side by side.
 struct OffsetReader {
