@@ -19,18 +19,15 @@
 namespace mdlBot {
 namespace {
 
-// A read of at most 1 GiB: the C runtime's count is an int.
-constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
-
 #ifdef _WIN32
 int ReadSome(int fd, char* buf, std::size_t size) {
-    return _read(fd, buf, static_cast<unsigned>(size < kMostAtOnce ? size : kMostAtOnce));
+    return _read(fd, buf, static_cast<unsigned>(size < kMostReadAtOnce ? size : kMostReadAtOnce));
 }
 int CloseDescriptor(int fd) { return _close(fd); }
 void WaitForBytes(int) {}
 #else
 int ReadSome(int fd, char* buf, std::size_t size) {
-    return static_cast<int>(::read(fd, buf, size < kMostAtOnce ? size : kMostAtOnce));
+    return static_cast<int>(::read(fd, buf, size < kMostReadAtOnce ? size : kMostReadAtOnce));
 }
 int CloseDescriptor(int fd) { return ::close(fd); }
 void WaitForBytes(int fd) {
@@ -47,6 +44,8 @@ struct FdSource : ByteSource {
         if (owned) CloseDescriptor(fd);
     }
     std::size_t Read(char* buf, std::size_t want) override {
+        // Once bytes are read from its place, reads at offsets would give them again.
+        size.reset();
         if (error) return 0;
         for (;;) {
             const int n = ReadSome(fd, buf, want);
@@ -69,7 +68,7 @@ struct FdSource : ByteSource {
     int fd;
     bool owned;
     int error = 0;
-    std::optional<std::uint64_t> size;  // a plain file's, when opened by its name
+    std::optional<std::uint64_t> size;  // a plain file's, when opened by its name and not read yet
 };
 
 bool Refill(BotFile& file) {

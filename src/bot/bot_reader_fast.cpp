@@ -81,6 +81,8 @@ void ReadInPiecesWith(LineSearch search, BotRecord& bot, BotFile& file, const Pi
 #endif
     std::optional<DescriptorReads> descriptor;
     OffsetReader* reader = ReadsAtOffsets(file, descriptor);
+    // A source that does not read at offsets, such as a plain file read from before, is read
+    // on from its place: the same record, on one thread.
     if (!reader) return ReadBotStreamWith(search, bot, file);
     // The file's own buffers scan pieces too, as it reads nothing itself meanwhile; its
     // source is kept aside, and given back with the file at its end.

@@ -10,6 +10,9 @@
 
 namespace mdlBot {
 
+// The most bytes one read of a descriptor asks for, 1 GiB: the C runtime's count is an int.
+inline constexpr std::size_t kMostReadAtOnce = std::size_t{1} << 30;
+
 // A file's bytes read at any offset, by several threads at once: a big plain file is then
 // read in pieces side by side.
 struct OffsetReader {
@@ -38,9 +41,9 @@ struct ByteSource {
     // The system's error number once a read has failed; 0 while none has (at the end too).
     virtual int Error() const { return 0; }
     // Bytes that can also be read at offsets: a source that reads them so itself, or a plain
-    // file opened by its name, whose descriptor the reader then reads at offsets; neither for
-    // any other source. A reader reads a source either at offsets or on from its place, not
-    // both: a read at an offset may move that place.
+    // file opened by its name and not read from yet, whose descriptor the reader then reads
+    // at offsets; neither for any other source. A reader reads a source either at offsets or
+    // on from its place, not both: a read at an offset may move that place.
     virtual OffsetReader* AtOffsets() { return nullptr; }
     virtual std::optional<PlainFile> Plain() const { return std::nullopt; }
 };

@@ -36,7 +36,8 @@ struct PiecePlan {
 std::optional<PiecePlan> PiecePlanFor(BotFile& file);
 
 // ReadBotStreamFast's pass over a file read in pieces by plan: file is unread, and its
-// source reads at offsets. The file stands at its end afterwards.
+// source reads at offsets; one that does not (a plain file read from before) is read on from
+// its place by ReadBotStreamWith instead. The file stands at its end afterwards.
 void ReadInPiecesWith(LineSearch search, BotRecord& bot, BotFile& file, const PiecePlan& plan);
 
 }  // namespace mdlBot

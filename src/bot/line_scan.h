@@ -38,16 +38,18 @@ namespace mdlBot {
 // The bytes tested at once: one bit of a 64-bit mask each.
 inline constexpr std::ptrdiff_t kBlockBytes = 64;
 
+// The 8 bytes at p, as a word to compare: copied, so any byte order will do.
+inline std::uint64_t Word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
 // Whether the size bytes at p are those of text, compared a word at a time. For the few
 // bytes of a line's head this beats memcmp: where size is a constant it is a compare or
 // two, and WebAssembly, which has no memcmp of its own, would call the C library's byte
 // loop for every line.
 inline bool SameBytes(const char* p, const char* text, std::size_t size) {
-    const auto word = [](const char* at) {
-        std::uint64_t w;
-        std::memcpy(&w, at, sizeof w);
-        return w;
-    };
     const auto half = [](const char* at) {
         std::uint32_t w;
         std::memcpy(&w, at, sizeof w);
@@ -55,8 +57,8 @@ inline bool SameBytes(const char* p, const char* text, std::size_t size) {
     };
     if (size >= 8) {
         for (std::size_t i = 0; i + 8 < size; i += 8)
-            if (word(p + i) != word(text + i)) return false;
-        return word(p + size - 8) == word(text + size - 8);  // overlapping the last one
+            if (Word(p + i) != Word(text + i)) return false;
+        return Word(p + size - 8) == Word(text + size - 8);  // overlapping the last one
     }
     if (size >= 4) return half(p) == half(text) && half(p + size - 4) == half(text + size - 4);
     for (std::size_t i = 0; i < size; ++i)

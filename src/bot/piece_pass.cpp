@@ -64,8 +64,7 @@ namespace read_pass {
 
 #if KOLVANE_PIECE_HELPERS
 std::size_t DescriptorReads::ReadAt(std::uint64_t offset, char* buf, std::size_t size, int& error) {
-    // At most 1 GiB at a time: the C runtime's count is an int.
-    if (size > std::size_t{1} << 30) size = std::size_t{1} << 30;
+    if (size > kMostReadAtOnce) size = kMostReadAtOnce;
     for (;;) {
 #ifdef _WIN32
         long long n = -1;

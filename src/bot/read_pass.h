@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -17,22 +16,6 @@
 #include "bot/read_observer.h"
 
 namespace mdlBot::read_pass {
-
-// A byte loop: the heads are a few characters long and most lines differ early, so this
-// beats a call to memcmp on the reader's hot path.
-inline bool BeginsWith(std::string_view line, std::string_view head) {
-    if (line.size() < head.size()) return false;
-    for (std::size_t i = 0; i < head.size(); ++i)
-        if (line[i] != head[i]) return false;
-    return true;
-}
-
-// The 8 bytes at p, as a word to compare: copied, so any byte order will do.
-inline std::uint64_t Word(const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
 
 // Every keyword text is 8 to 16 characters long, so a line begins with one when its first
 // 8 and its last 8 characters match: two word compares, overlapping when shorter than 16.
@@ -193,7 +176,7 @@ std::string_view WaitLine(BotFile& file, ReadObserver* observer) {
         std::string_view line;
         while (ReadLine(file)) {
             line = CurrentLine(file);
-            if (BeginsWith(line, kWaitText)) break;
+            if (StartsWith(line, kWaitText)) break;
             observer->PassedOver(Seen(file));
         }
         return line;
@@ -215,7 +198,7 @@ struct FileWaitLines {
 template <bool Told, class Lines, class Line>
 bool ValueMissing(Lines& lines, const Line& line, const KeywordRule& k) {
     if constexpr (Told) {
-        EndReason why = BeginsWith(line, kWaitText) ? EndReason::LastLineNotUsed
+        EndReason why = StartsWith(line, kWaitText) ? EndReason::LastLineNotUsed
                                                 : EndReason::NoValueLine;
         lines.observer->End({why, Seen(lines.file), SettingOf(k), KeywordOf(line)});
     }
@@ -287,7 +270,7 @@ void Pass(BotRecord& bot, Lines& lines) {
                                                          : ReadSequence<Told>(bot, lines, *k, value);
             if (!more) return;
         } else if constexpr (Told) {
-            if (BeginsWith(line, kWaitText)) lines.observer->Stray(Seen(lines.file), DecodeLine(line).form);
+            if (StartsWith(line, kWaitText)) lines.observer->Stray(Seen(lines.file), DecodeLine(line).form);
         }
         if (lines.AtEnd()) {
             if constexpr (Told) lines.observer->End({EndReason::EndOfFile, Seen(lines.file), std::nullopt});

@@ -357,4 +357,38 @@ TEST(PiecePlanFor, OnlyAnUnreadBigPlainFile) {
     }
 }
 
+// A plain file whose first bytes its caller read before handing it to the reader is read on
+// from there, not in pieces from its start: the fast pass, and the pass in pieces asked for
+// all the same, give the small pass's record.
+TEST(PiecePlanFor, NotAPlainFileItsCallerReadFrom) {
+    const std::string head = "wait;shirt=\r\n";
+    const std::string text = head + "wait;impulse 4\r\nwait;addbot\r\n" + std::string(20u << 20, 'x');
+    const std::string path = testing::TempDir() + "piece_pass_read_first.bot";
+    std::ofstream(path, std::ios::binary) << text;
+    // The record of the file past its first line; from its start, the shirt would be 4.
+    enum class Pass { Small, Fast, InPieces };
+    const auto afterHead = [&](Pass pass) {
+        std::unique_ptr<mdlBot::ByteSource> source = mdlBot::OpenNamedSource(path);
+        std::string first(head.size(), '\0');
+        EXPECT_EQ(source->Read(first.data(), first.size()), head.size());
+        mdlBot::BotFilePtr file = mdlBot::BotFileOver(std::move(source));
+        BotRecord bot;
+        switch (pass) {
+        case Pass::Small: mdlBot::ReadBotStream(bot, *file); break;
+        case Pass::Fast:
+            EXPECT_FALSE(mdlBot::PiecePlanFor(*file));
+            mdlBot::ReadBotStreamFast(bot, *file);
+            break;
+        case Pass::InPieces: mdlBot::ReadInPiecesWith(mdlBot::BestLineSearch(), bot, *file, {4096, 2}); break;
+        }
+        EXPECT_EQ(mdlBot::ReadError(*file), 0);
+        return bot;
+    };
+    const BotRecord small = afterHead(Pass::Small);
+    EXPECT_EQ(small, SmallPass(text.substr(head.size())).bot);
+    EXPECT_EQ(afterHead(Pass::Fast), small);
+    EXPECT_EQ(afterHead(Pass::InPieces), small);
+    std::remove(path.c_str());
+}
+
 }  // namespace

@@ -71,7 +71,7 @@ struct GeneratedSource : mdlBot::ByteSource, mdlBot::OffsetReader {
     GeneratedSource(std::string_view head, std::string_view pattern, std::size_t fillerBytes,
                     std::string_view tail)
         : head(head), tail(tail), patternLength(pattern.size()), fillerLeft(fillerBytes),
-          allHead(head), fillerBytes(fillerBytes) {
+          allHead(head), fillerBytes(fillerBytes), allTail(tail) {
         while (block.size() < mdlBot::kReadChunk + patternLength) block += pattern;
     }
 
@@ -85,9 +85,9 @@ struct GeneratedSource : mdlBot::ByteSource, mdlBot::OffsetReader {
             return n;
         }
         at -= fillerBytes;
-        return at < allTail().size() ? Copy(allTail().substr(at), buf, size) : 0;
+        return at < allTail.size() ? Copy(allTail.substr(at), buf, size) : 0;
     }
-    std::uint64_t SizeWhenOpened() const override { return allHead.size() + fillerBytes + allTail().size(); }
+    std::uint64_t SizeWhenOpened() const override { return allHead.size() + fillerBytes + allTail.size(); }
     OffsetReader* AtOffsets() override { return this; }
 
     static std::size_t Copy(std::string_view text, char* buf, std::size_t size) {
@@ -95,7 +95,6 @@ struct GeneratedSource : mdlBot::ByteSource, mdlBot::OffsetReader {
         std::memcpy(buf, text.data(), n);
         return n;
     }
-    std::string_view allTail() const { return tailAtStart; }
 
     std::size_t Read(char* buf, std::size_t size) override {
         if (!head.empty()) return Take(head, buf, size);
@@ -123,7 +122,7 @@ struct GeneratedSource : mdlBot::ByteSource, mdlBot::OffsetReader {
     std::size_t fillerDone = 0;
     const std::string_view allHead;
     const std::size_t fillerBytes;
-    const std::string_view tailAtStart = tail;
+    const std::string_view allTail;
 };
 
 // Hands the generator to the file without giving it away, so that all the file takes and
