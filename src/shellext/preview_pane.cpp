@@ -90,24 +90,22 @@ void Text(HDC dc, RECT r, const std::wstring& text, HFONT font, COLORREF color, 
     DrawTextW(dc, text.c_str(), int(text.size()), &r, format | DT_NOPREFIX);
 }
 
-// The border a control of this kind has in the window.
+// The border a control of this kind has in the window, as the system draws it there; r
+// becomes what lies inside it.
 void DrawBorder(HDC dc, RECT& r, frmMain::ControlKind kind) {
-    using frmMain::ControlKind;
-    switch (kind) {
-    case ControlKind::ValueLabel:
-    case ControlKind::ColorLabel: DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST); return;
-    case ControlKind::TextBox:
-    case ControlKind::Container: DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST); return;
-    default: return;
+    using frmMain::Edge;
+    switch (frmMain::EdgeOf(kind)) {
+    case Edge::None: return;
+    case Edge::Single: DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST); return;
+    case Edge::Sunken: DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST); return;
     }
 }
 
+// The text as the control shows it: a label breaks its text into lines, the edit box
+// keeps it on one.
 UINT TextFormat(frmMain::ControlKind kind) {
-    switch (kind) {
-    case frmMain::ControlKind::CaptionLabel: return DT_RIGHT | DT_WORDBREAK;
-    case frmMain::ControlKind::TextBox: return DT_CENTER | DT_SINGLELINE;
-    default: return DT_CENTER | DT_WORDBREAK;
-    }
+    const UINT align = frmMain::AlignOf(kind) == frmMain::Align::Right ? DT_RIGHT : DT_CENTER;
+    return align | (kind == frmMain::ControlKind::TextBox ? DT_SINGLELINE : DT_WORDBREAK);
 }
 
 // One part at its place, origin being where the window's client area begins: its border,

@@ -96,12 +96,22 @@ LRESULT CALLBACK QWSkinBoxProc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(editProc, box, msg, wp, lp);
 }
 
-HWND CreateStatic(HWND parent, const ControlLayout& c, const PixelRect& r, DWORD style,
-                  DWORD exStyle, HFONT font) {
+// The extended window style that gives a control of this kind its border.
+DWORD EdgeStyleOf(ControlKind kind) {
+    switch (EdgeOf(kind)) {
+    case Edge::None: return 0;
+    case Edge::Single: return WS_EX_STATICEDGE;
+    case Edge::Sunken: return WS_EX_CLIENTEDGE;
+    }
+    return 0;
+}
+
+HWND CreateStatic(HWND parent, const ControlLayout& c, const PixelRect& r, HFONT font) {
+    const DWORD align = AlignOf(c.kind) == Align::Right ? SS_RIGHT : SS_CENTER;
     // SS_NOTIFY: a label takes its own clicks, so a click on a colour label does not fall
     // through to the window's surface.
-    HWND label = CreateWindowExW(exStyle, L"STATIC", WideFromAnsi(c.caption).c_str(),
-                                 WS_CHILD | WS_VISIBLE | SS_NOTIFY | style, r.x, r.y, r.width,
+    HWND label = CreateWindowExW(EdgeStyleOf(c.kind), L"STATIC", WideFromAnsi(c.caption).c_str(),
+                                 WS_CHILD | WS_VISIBLE | SS_NOTIFY | align, r.x, r.y, r.width,
                                  r.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}),
                                  nullptr, nullptr);
     if (label) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -109,9 +119,10 @@ HWND CreateStatic(HWND parent, const ControlLayout& c, const PixelRect& r, DWORD
 }
 
 HWND CreateQWSkinBox(HWND parent, const ControlLayout& c, const PixelRect& r, HFONT font) {
+    const DWORD align = AlignOf(c.kind) == Align::Right ? ES_RIGHT : ES_CENTER;
     HWND box = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", WideFromAnsi(c.caption).c_str(),
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_READONLY | ES_AUTOHSCROLL, r.x, r.y,
+        EdgeStyleOf(c.kind), L"EDIT", WideFromAnsi(c.caption).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | align | ES_READONLY | ES_AUTOHSCROLL, r.x, r.y,
         r.width, r.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}), nullptr, nullptr);
     if (!box) return nullptr;
     SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -125,7 +136,8 @@ HWND CreateQWSkinBox(HWND parent, const ControlLayout& c, const PixelRect& r, HF
 // picGrid holds the glyph sheet from its creation on, as part of the window's design, and
 // sizes itself to it.
 HWND CreateSheetBox(HWND parent, const ControlLayout& c, const PixelRect& r) {
-    HWND box = win32::CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height, 0, 0);
+    HWND box = win32::CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height, 0,
+                                       EdgeStyleOf(c.kind));
     if (box) mdlPaint::SetPictureFromBmp(box, mdlPaint::GlyphSheetBmp());
     return box;
 }
@@ -137,17 +149,17 @@ HWND CreateControl(HWND parent, const ControlLayout& c, const preview::ControlVi
     const PixelRect r = RectAt(c.twips, f.dpi);
     const HFONT font = FontOf(f, look.weight);
     switch (c.kind) {
-    case ControlKind::CaptionLabel: return CreateStatic(parent, c, r, SS_RIGHT, 0, font);
+    case ControlKind::CaptionLabel:
     case ControlKind::ValueLabel:
-    case ControlKind::ColorLabel:
-        return CreateStatic(parent, c, r, SS_CENTER, WS_EX_STATICEDGE, font);
+    case ControlKind::ColorLabel: return CreateStatic(parent, c, r, font);
     case ControlKind::TextBox: return CreateQWSkinBox(parent, c, r, font);
     case ControlKind::Container:
         return CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height,
-                                WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE);
+                                WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, EdgeStyleOf(c.kind));
     case ControlKind::Strip:
         return CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height,
-                                WS_VISIBLE | WS_TABSTOP | win32::kPictureNotify, 0);
+                                WS_VISIBLE | WS_TABSTOP | win32::kPictureNotify,
+                                EdgeStyleOf(c.kind));
     case ControlKind::Sheet: return CreateSheetBox(parent, c, r);
     }
     return nullptr;
