@@ -31,8 +31,7 @@ struct Pane {
     PaneColors colors{};
     int dpi = 0;  // what layout and fonts were made for
     PaneLayout layout;
-    win32::Font font;
-    win32::Font boldFont;
+    win32::Fonts fonts;
     std::vector<std::uint8_t> strip;  // the name strip, 32-bit top-down, at the layout's size
     int stripWidth = 0, stripHeight = 0;
 };
@@ -65,12 +64,11 @@ void RenderStrip(Pane& p) {
 // pane moves to a monitor of another DPI.
 void FitToDpi(HWND hwnd, Pane& p) {
     const int dpi = win32::WindowDpi(hwnd);
-    if (dpi == p.dpi && p.font) return;
+    if (dpi == p.dpi && p.fonts.regular) return;
     p.dpi = dpi;
     p.layout = PaneLayoutAt(dpi);
-    // The window's font, at the layout's size.
-    p.font = win32::MakeFont(frmMain::kFontFace, p.layout.fontPixels, FW_NORMAL);
-    p.boldFont = win32::MakeFont(frmMain::kFontFace, p.layout.fontPixels, FW_BOLD);
+    // The window's fonts, at the layout's size.
+    p.fonts = win32::MakeFonts(frmMain::kFontFace, p.layout.fontPixels);
     RenderStrip(p);
 }
 
@@ -126,8 +124,7 @@ void PaintPart(HDC dc, const Pane& p, const PanePart& part, POINT origin) {
     if (row->back.kind != preview::ColorKind::Surface)
         Fill(dc, r, win32::ResolveColor(row->back, p.colors.background));
     if (row->text.empty()) return;
-    const win32::Font& font = row->weight == preview::Weight::Bold ? p.boldFont : p.font;
-    Text(dc, r, win32::WideFromAnsi(row->text.view()), font.get(),
+    Text(dc, r, win32::WideFromAnsi(row->text.view()), p.fonts.For(row->weight),
          win32::ResolveColor(row->fore, p.colors.text), TextFormat(part.kind));
 }
 

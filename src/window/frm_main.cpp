@@ -39,8 +39,7 @@ constexpr int kQWSkinMaxLength = 9;
 struct Form {
     LoadHandler onLoad = nullptr;
     int dpi = kDefaultDpi;  // the DPI the window is laid out at
-    win32::Font font;       // both at that DPI
-    win32::Font boldFont;
+    win32::Fonts fonts;     // at that DPI
     std::array<ShownControl, kControlCount> controls{};  // as kControlLayout
     HWND savedFocus = nullptr;  // the control that had the focus when the window was deactivated
     bool active = false;
@@ -59,17 +58,11 @@ int LayoutIndex(int id) {
 using win32::WideFromAnsi;
 
 // Verdana 8.25 pt at the window's DPI (11 pixels at 96 DPI).
-win32::Font MakeFont(int weight, int dpi) {
-    return win32::MakeFont(kFontFace, FontPixels(dpi), weight);
-}
+win32::Fonts FontsAt(int dpi) { return win32::MakeFonts(kFontFace, FontPixels(dpi)); }
 
 bool ShowsText(ControlKind kind) {
     return kind != ControlKind::Container && kind != ControlKind::Strip &&
            kind != ControlKind::Sheet;
-}
-
-HFONT FontOf(const Form& f, preview::Weight weight) {
-    return (weight == preview::Weight::Bold ? f.boldFont : f.font).get();
 }
 
 // Sizes the window so that its client area is exactly `client`, keeping its top-left
@@ -147,7 +140,7 @@ HWND CreateControl(HWND parent, const ControlLayout& c, const preview::ControlVi
                    const Form& f) {
     using win32::CreatePictureBox;
     const PixelRect r = RectAt(c.twips, f.dpi);
-    const HFONT font = FontOf(f, look.weight);
+    const HFONT font = f.fonts.For(look.weight);
     switch (c.kind) {
     case ControlKind::CaptionLabel:
     case ControlKind::ValueLabel:
@@ -170,9 +163,8 @@ HWND CreateControl(HWND parent, const ControlLayout& c, const preview::ControlVi
 // BotInfo, which is not read again.
 void LayOut(HWND form, int dpi) {
     Form& f = FormOf(form);
-    win32::Font font = MakeFont(FW_NORMAL, dpi);
-    win32::Font boldFont = MakeFont(FW_BOLD, dpi);
-    if (!font || !boldFont) return;  // the window stays as it was
+    win32::Fonts fonts = FontsAt(dpi);
+    if (!fonts) return;  // the window stays as it was
     f.dpi = dpi;
     for (std::size_t i = 0; i < kControlCount; ++i) {
         const ControlLayout& c = kControlLayout[i];
@@ -181,13 +173,12 @@ void LayOut(HWND form, int dpi) {
         SetWindowPos(f.controls[i].hwnd, nullptr, r.x, r.y, r.width, r.height,
                      SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
         if (ShowsText(c.kind)) {
-            HFONT its = (f.controls[i].view.weight == preview::Weight::Bold ? boldFont : font).get();
+            HFONT its = fonts.For(f.controls[i].view.weight);
             SendMessageW(f.controls[i].hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(its), FALSE);
         }
     }
     // The controls have the new fonts now: the old ones can go.
-    f.font = std::move(font);
-    f.boldFont = std::move(boldFont);
+    f.fonts = std::move(fonts);
     FitClient(form, ClientAt(dpi));
     mdlBot::PaintBotName(mdlBot::BotInfo, form);
     RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -244,8 +235,7 @@ std::unique_ptr<Form> MakeForm(HWND, const CREATESTRUCTW& cs) {
 LRESULT OnCreate(HWND form) {
     Form& f = FormOf(form);
     f.dpi = win32::WindowDpi(form);
-    f.font = MakeFont(FW_NORMAL, f.dpi);
-    f.boldFont = MakeFont(FW_BOLD, f.dpi);
+    f.fonts = FontsAt(f.dpi);
     const preview::BotView loaded = preview::LoadedView();
     for (std::size_t i = 0; i < kControlCount; ++i) {
         const ControlLayout& c = kControlLayout[i];
