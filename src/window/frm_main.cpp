@@ -431,8 +431,6 @@ HWND Control(HWND form, int id) {
 
 ShownControl& ShownControlOf(HWND form, int id) { return FormOf(form).controls[LayoutIndex(id)]; }
 
-mdlBot::ColorLabel& ColorLabelOf(HWND form, int id) { return ShownControlOf(form, id); }
-
 void Form_Click(HWND form) { Unload(form); }
 void Form_KeyPress(HWND form, std::int16_t) { Unload(form); }
 void Form_LostFocus(HWND form) { Unload(form); }
