@@ -3,9 +3,6 @@
 #include <array>
 #include <memory>
 #include <new>
-#include <iterator>
-#include <string>
-#include <string_view>
 
 #include "bot/bot_info.h"
 #include "glyphs/glyph_sheet_bytes.h"
