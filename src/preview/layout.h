@@ -32,14 +32,40 @@ constexpr int kSkillLabel = 8;  // lblBotPreview(8) shows the skill, (9) the ski
 constexpr int kSkinLabel = 9;
 
 enum class ControlKind {
-    CaptionLabel,  // fixed caption, right-aligned, no border
-    ValueLabel,    // skill or skin: centred, single border
-    ColorLabel,    // colour name on its swatch: bold, centred, single border
+    CaptionLabel,  // fixed caption
+    ValueLabel,    // skill or skin
+    ColorLabel,    // colour name on its swatch, in bold
     TextBox,       // the QW skin box
     Container,     // Picture1, which holds picName
     Strip,         // picName, the name strip
     Sheet,         // picGrid, the hidden glyph sheet: it takes the size of its picture
 };
+
+// Where a control's text lies across it.
+enum class Align { Right, Centre };
+
+// A control's border: none; a single sunken line, one pixel at every DPI (a static's
+// WS_EX_STATICEDGE, BDR_SUNKENOUTER when drawn); or a sunken edge, two pixels at every DPI
+// (WS_EX_CLIENTEDGE, EDGE_SUNKEN).
+enum class Edge { None, Single, Sunken };
+
+// The captions lie right, against what they name; every other text is centred.
+constexpr Align AlignOf(ControlKind kind) {
+    return kind == ControlKind::CaptionLabel ? Align::Right : Align::Centre;
+}
+
+constexpr Edge EdgeOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::ValueLabel:
+    case ControlKind::ColorLabel: return Edge::Single;
+    case ControlKind::TextBox:
+    case ControlKind::Container: return Edge::Sunken;
+    case ControlKind::CaptionLabel:
+    case ControlKind::Strip:
+    case ControlKind::Sheet: return Edge::None;
+    }
+    return Edge::None;
+}
 
 // A rectangle in twips: its top-left corner within the parent's client area, and its size.
 struct TwipsRect {

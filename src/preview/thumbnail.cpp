@@ -5,6 +5,7 @@
 
 #include "glyphs/glyph_table.h"
 #include "preview/bot_view.h"
+#include "preview/color.h"
 
 namespace preview {
 namespace {
@@ -14,7 +15,6 @@ using mdlPaint::Rgb;
 using mdlPaint::RgbImage;
 
 constexpr std::int16_t kQuestionMark = '?';
-constexpr Rgb kBlack{0, 0, 0};
 
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
@@ -55,7 +55,7 @@ bool CellIsEmpty(const IndexedImage& sheet, int cell, std::int16_t glyph) {
     const int x0 = cell * (glyph % 16), y0 = cell * (glyph / 16);
     for (int y = y0; y < y0 + cell && y < sheet.height; ++y)
         for (int x = x0; x < x0 + cell && x < sheet.width; ++x)
-            if (!(sheet.palette[sheet.At(x, y)] == kBlack)) return false;
+            if (!(sheet.palette[sheet.At(x, y)] == kBlack.rgb)) return false;
     return true;
 }
 
@@ -76,7 +76,7 @@ void DrawGlyphOver(RgbImage& image, int x, int y, int scale, const IndexedImage&
         for (int u = 0; u < cell; ++u) {
             if (sx + u >= sheet.width || sy + v >= sheet.height) continue;
             const Rgb c = sheet.palette[sheet.At(sx + u, sy + v)];
-            if (c == kBlack) continue;
+            if (c == kBlack.rgb) continue;
             Fill(image, {x + u * scale, y + v * scale, scale, scale}, c);
         }
 }

@@ -31,8 +31,7 @@ struct Pane {
     PaneColors colors{};
     int dpi = 0;  // what layout and fonts were made for
     PaneLayout layout;
-    win32::Font font;
-    win32::Font boldFont;
+    win32::Fonts fonts;
     std::vector<std::uint8_t> strip;  // the name strip, 32-bit top-down, at the layout's size
     int stripWidth = 0, stripHeight = 0;
 };
@@ -65,12 +64,11 @@ void RenderStrip(Pane& p) {
 // pane moves to a monitor of another DPI.
 void FitToDpi(HWND hwnd, Pane& p) {
     const int dpi = win32::WindowDpi(hwnd);
-    if (dpi == p.dpi && p.font) return;
+    if (dpi == p.dpi && p.fonts.regular) return;
     p.dpi = dpi;
     p.layout = PaneLayoutAt(dpi);
-    // The window's font, at the layout's size.
-    p.font = win32::MakeFont(frmMain::kFontFace, p.layout.fontPixels, FW_NORMAL);
-    p.boldFont = win32::MakeFont(frmMain::kFontFace, p.layout.fontPixels, FW_BOLD);
+    // The window's fonts, at the layout's size.
+    p.fonts = win32::MakeFonts(frmMain::kFontFace, p.layout.fontPixels);
     RenderStrip(p);
 }
 
@@ -90,24 +88,22 @@ void Text(HDC dc, RECT r, const std::wstring& text, HFONT font, COLORREF color, 
     DrawTextW(dc, text.c_str(), int(text.size()), &r, format | DT_NOPREFIX);
 }
 
-// The border a control of this kind has in the window.
+// The border a control of this kind has in the window, as the system draws it there; r
+// becomes what lies inside it.
 void DrawBorder(HDC dc, RECT& r, frmMain::ControlKind kind) {
-    using frmMain::ControlKind;
-    switch (kind) {
-    case ControlKind::ValueLabel:
-    case ControlKind::ColorLabel: DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST); return;
-    case ControlKind::TextBox:
-    case ControlKind::Container: DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST); return;
-    default: return;
+    using frmMain::Edge;
+    switch (frmMain::EdgeOf(kind)) {
+    case Edge::None: return;
+    case Edge::Single: DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST); return;
+    case Edge::Sunken: DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST); return;
     }
 }
 
+// The text as the control shows it: a label breaks its text into lines, the edit box
+// keeps it on one.
 UINT TextFormat(frmMain::ControlKind kind) {
-    switch (kind) {
-    case frmMain::ControlKind::CaptionLabel: return DT_RIGHT | DT_WORDBREAK;
-    case frmMain::ControlKind::TextBox: return DT_CENTER | DT_SINGLELINE;
-    default: return DT_CENTER | DT_WORDBREAK;
-    }
+    const UINT align = frmMain::AlignOf(kind) == frmMain::Align::Right ? DT_RIGHT : DT_CENTER;
+    return align | (kind == frmMain::ControlKind::TextBox ? DT_SINGLELINE : DT_WORDBREAK);
 }
 
 // One part at its place, origin being where the window's client area begins: its border,
@@ -128,8 +124,7 @@ void PaintPart(HDC dc, const Pane& p, const PanePart& part, POINT origin) {
     if (row->back.kind != preview::ColorKind::Surface)
         Fill(dc, r, win32::ResolveColor(row->back, p.colors.background));
     if (row->text.empty()) return;
-    const win32::Font& font = row->weight == preview::Weight::Bold ? p.boldFont : p.font;
-    Text(dc, r, win32::WideFromAnsi(row->text.view()), font.get(),
+    Text(dc, r, win32::WideFromAnsi(row->text.view()), p.fonts.For(row->weight),
          win32::ResolveColor(row->fore, p.colors.text), TextFormat(part.kind));
 }
 

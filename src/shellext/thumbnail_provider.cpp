@@ -6,7 +6,6 @@
 #include <atomic>
 #include <memory>
 #include <new>
-#include <optional>
 
 #include "glyphs/glyph_sheet.h"
 #include "glyphs/glyph_sheet_bytes.h"

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "preview/bot_view.h"
+
 namespace win32 {
 
 struct DeleteGdiObject {
@@ -14,9 +16,21 @@ struct DeleteGdiObject {
 };
 using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, DeleteGdiObject>;
 
-// face (ASCII) with characters pixels high, of weight (FW_NORMAL, FW_BOLD), in the ANSI
-// character set, neither italic nor underlined nor struck through. Null when it cannot be
-// made.
-Font MakeFont(std::string_view face, int pixels, int weight);
+// One face at one size, regular and bold: what the preview's texts are drawn in.
+struct Fonts {
+    Font regular, bold;
+
+    // Both were made.
+    explicit operator bool() const { return regular && bold; }
+    // The font of a text of this weight; null when that one could not be made.
+    HFONT For(preview::Weight weight) const {
+        return (weight == preview::Weight::Bold ? bold : regular).get();
+    }
+};
+
+// face (ASCII) with characters pixels high, in the ANSI character set, neither italic nor
+// underlined nor struck through, regular (FW_NORMAL) and bold (FW_BOLD). A font that cannot
+// be made is null.
+Fonts MakeFonts(std::string_view face, int pixels);
 
 }  // namespace win32

@@ -3,9 +3,6 @@
 #include <array>
 #include <memory>
 #include <new>
-#include <iterator>
-#include <string>
-#include <string_view>
 
 #include "bot/bot_info.h"
 #include "glyphs/glyph_sheet_bytes.h"
@@ -39,8 +36,7 @@ constexpr int kQWSkinMaxLength = 9;
 struct Form {
     LoadHandler onLoad = nullptr;
     int dpi = kDefaultDpi;  // the DPI the window is laid out at
-    win32::Font font;       // both at that DPI
-    win32::Font boldFont;
+    win32::Fonts fonts;     // at that DPI
     std::array<ShownControl, kControlCount> controls{};  // as kControlLayout
     HWND savedFocus = nullptr;  // the control that had the focus when the window was deactivated
     bool active = false;
@@ -59,17 +55,11 @@ int LayoutIndex(int id) {
 using win32::WideFromAnsi;
 
 // Verdana 8.25 pt at the window's DPI (11 pixels at 96 DPI).
-win32::Font MakeFont(int weight, int dpi) {
-    return win32::MakeFont(kFontFace, FontPixels(dpi), weight);
-}
+win32::Fonts FontsAt(int dpi) { return win32::MakeFonts(kFontFace, FontPixels(dpi)); }
 
 bool ShowsText(ControlKind kind) {
     return kind != ControlKind::Container && kind != ControlKind::Strip &&
            kind != ControlKind::Sheet;
-}
-
-HFONT FontOf(const Form& f, preview::Weight weight) {
-    return (weight == preview::Weight::Bold ? f.boldFont : f.font).get();
 }
 
 // Sizes the window so that its client area is exactly `client`, keeping its top-left
@@ -96,12 +86,22 @@ LRESULT CALLBACK QWSkinBoxProc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(editProc, box, msg, wp, lp);
 }
 
-HWND CreateStatic(HWND parent, const ControlLayout& c, const PixelRect& r, DWORD style,
-                  DWORD exStyle, HFONT font) {
+// The extended window style that gives a control of this kind its border.
+DWORD EdgeStyleOf(ControlKind kind) {
+    switch (EdgeOf(kind)) {
+    case Edge::None: return 0;
+    case Edge::Single: return WS_EX_STATICEDGE;
+    case Edge::Sunken: return WS_EX_CLIENTEDGE;
+    }
+    return 0;
+}
+
+HWND CreateStatic(HWND parent, const ControlLayout& c, const PixelRect& r, HFONT font) {
+    const DWORD align = AlignOf(c.kind) == Align::Right ? SS_RIGHT : SS_CENTER;
     // SS_NOTIFY: a label takes its own clicks, so a click on a colour label does not fall
     // through to the window's surface.
-    HWND label = CreateWindowExW(exStyle, L"STATIC", WideFromAnsi(c.caption).c_str(),
-                                 WS_CHILD | WS_VISIBLE | SS_NOTIFY | style, r.x, r.y, r.width,
+    HWND label = CreateWindowExW(EdgeStyleOf(c.kind), L"STATIC", WideFromAnsi(c.caption).c_str(),
+                                 WS_CHILD | WS_VISIBLE | SS_NOTIFY | align, r.x, r.y, r.width,
                                  r.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}),
                                  nullptr, nullptr);
     if (label) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -109,9 +109,10 @@ HWND CreateStatic(HWND parent, const ControlLayout& c, const PixelRect& r, DWORD
 }
 
 HWND CreateQWSkinBox(HWND parent, const ControlLayout& c, const PixelRect& r, HFONT font) {
+    const DWORD align = AlignOf(c.kind) == Align::Right ? ES_RIGHT : ES_CENTER;
     HWND box = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", WideFromAnsi(c.caption).c_str(),
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_READONLY | ES_AUTOHSCROLL, r.x, r.y,
+        EdgeStyleOf(c.kind), L"EDIT", WideFromAnsi(c.caption).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | align | ES_READONLY | ES_AUTOHSCROLL, r.x, r.y,
         r.width, r.height, parent, reinterpret_cast<HMENU>(INT_PTR{c.id}), nullptr, nullptr);
     if (!box) return nullptr;
     SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -125,7 +126,8 @@ HWND CreateQWSkinBox(HWND parent, const ControlLayout& c, const PixelRect& r, HF
 // picGrid holds the glyph sheet from its creation on, as part of the window's design, and
 // sizes itself to it.
 HWND CreateSheetBox(HWND parent, const ControlLayout& c, const PixelRect& r) {
-    HWND box = win32::CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height, 0, 0);
+    HWND box = win32::CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height, 0,
+                                       EdgeStyleOf(c.kind));
     if (box) mdlPaint::SetPictureFromBmp(box, mdlPaint::GlyphSheetBmp());
     return box;
 }
@@ -135,19 +137,19 @@ HWND CreateControl(HWND parent, const ControlLayout& c, const preview::ControlVi
                    const Form& f) {
     using win32::CreatePictureBox;
     const PixelRect r = RectAt(c.twips, f.dpi);
-    const HFONT font = FontOf(f, look.weight);
+    const HFONT font = f.fonts.For(look.weight);
     switch (c.kind) {
-    case ControlKind::CaptionLabel: return CreateStatic(parent, c, r, SS_RIGHT, 0, font);
+    case ControlKind::CaptionLabel:
     case ControlKind::ValueLabel:
-    case ControlKind::ColorLabel:
-        return CreateStatic(parent, c, r, SS_CENTER, WS_EX_STATICEDGE, font);
+    case ControlKind::ColorLabel: return CreateStatic(parent, c, r, font);
     case ControlKind::TextBox: return CreateQWSkinBox(parent, c, r, font);
     case ControlKind::Container:
         return CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height,
-                                WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE);
+                                WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, EdgeStyleOf(c.kind));
     case ControlKind::Strip:
         return CreatePictureBox(parent, c.id, r.x, r.y, r.width, r.height,
-                                WS_VISIBLE | WS_TABSTOP | win32::kPictureNotify, 0);
+                                WS_VISIBLE | WS_TABSTOP | win32::kPictureNotify,
+                                EdgeStyleOf(c.kind));
     case ControlKind::Sheet: return CreateSheetBox(parent, c, r);
     }
     return nullptr;
@@ -158,9 +160,8 @@ HWND CreateControl(HWND parent, const ControlLayout& c, const preview::ControlVi
 // BotInfo, which is not read again.
 void LayOut(HWND form, int dpi) {
     Form& f = FormOf(form);
-    win32::Font font = MakeFont(FW_NORMAL, dpi);
-    win32::Font boldFont = MakeFont(FW_BOLD, dpi);
-    if (!font || !boldFont) return;  // the window stays as it was
+    win32::Fonts fonts = FontsAt(dpi);
+    if (!fonts) return;  // the window stays as it was
     f.dpi = dpi;
     for (std::size_t i = 0; i < kControlCount; ++i) {
         const ControlLayout& c = kControlLayout[i];
@@ -169,13 +170,12 @@ void LayOut(HWND form, int dpi) {
         SetWindowPos(f.controls[i].hwnd, nullptr, r.x, r.y, r.width, r.height,
                      SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
         if (ShowsText(c.kind)) {
-            HFONT its = (f.controls[i].view.weight == preview::Weight::Bold ? boldFont : font).get();
+            HFONT its = fonts.For(f.controls[i].view.weight);
             SendMessageW(f.controls[i].hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(its), FALSE);
         }
     }
     // The controls have the new fonts now: the old ones can go.
-    f.font = std::move(font);
-    f.boldFont = std::move(boldFont);
+    f.fonts = std::move(fonts);
     FitClient(form, ClientAt(dpi));
     mdlBot::PaintBotName(mdlBot::BotInfo, form);
     RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -232,8 +232,7 @@ std::unique_ptr<Form> MakeForm(HWND, const CREATESTRUCTW& cs) {
 LRESULT OnCreate(HWND form) {
     Form& f = FormOf(form);
     f.dpi = win32::WindowDpi(form);
-    f.font = MakeFont(FW_NORMAL, f.dpi);
-    f.boldFont = MakeFont(FW_BOLD, f.dpi);
+    f.fonts = FontsAt(f.dpi);
     const preview::BotView loaded = preview::LoadedView();
     for (std::size_t i = 0; i < kControlCount; ++i) {
         const ControlLayout& c = kControlLayout[i];
@@ -428,8 +427,6 @@ HWND Control(HWND form, int id) {
 }
 
 ShownControl& ShownControlOf(HWND form, int id) { return FormOf(form).controls[LayoutIndex(id)]; }
-
-mdlBot::ColorLabel& ColorLabelOf(HWND form, int id) { return ShownControlOf(form, id); }
 
 void Form_Click(HWND form) { Unload(form); }
 void Form_KeyPress(HWND form, std::int16_t) { Unload(form); }

@@ -48,9 +48,6 @@ HWND Control(HWND form, int id);
 // A control and what it shows, by its ID, which must be one of the layout's.
 ShownControl& ShownControlOf(HWND form, int id);
 
-// One of the four colour labels by its ID.
-mdlBot::ColorLabel& ColorLabelOf(HWND form, int id);
-
 // Copies BotInfo into the colour labels, the skill and skin labels and the QW skin box.
 void FillPreview(HWND form);
 

@@ -246,7 +246,7 @@ TEST_F(FormTest, BackgroundsFollowTheSystemColours) {
 
 TEST_F(FormTest, ShowColorSetsCaptionAndSwatch) {
     for (std::int16_t c = 0; c <= 15; ++c) {
-        mdlBot::ColorLabel& label = ColorLabelOf(form, kLblShirtColor);
+        mdlBot::ColorLabel& label = ShownControlOf(form, kLblShirtColor);
         mdlBot::ShowColor(label, c);
         auto row = *preview::ColorFor(c);
         EXPECT_EQ(Text(label.hwnd), std::wstring(row.caption.begin(), row.caption.end())) << c;
@@ -257,7 +257,7 @@ TEST_F(FormTest, ShowColorSetsCaptionAndSwatch) {
 }
 
 TEST_F(FormTest, ShowColorOutsideTheTableLeavesTheLabelAsItIs) {
-    mdlBot::ColorLabel& label = ColorLabelOf(form, kLblPantsColor);
+    mdlBot::ColorLabel& label = ShownControlOf(form, kLblPantsColor);
     for (std::int16_t c : {-1, -32768, 16, 32767}) {
         mdlBot::ShowColor(label, c);
         EXPECT_EQ(Text(label.hwnd), L"Not Used") << c;
@@ -271,7 +271,7 @@ TEST_F(FormTest, ShowColorOutsideTheTableLeavesTheLabelAsItIs) {
 
 TEST_F(FormTest, ShowColorOnTheShownWindowRepaintsTheSwatchAtOnce) {
     Show(form);
-    mdlBot::ColorLabel& label = ColorLabelOf(form, kLblShirtColor);
+    mdlBot::ColorLabel& label = ShownControlOf(form, kLblShirtColor);
     mdlBot::ShowColor(label, std::int16_t{4});
     UpdateWindow(label.hwnd);
     POINT inside{3, 3};  // within the border, left of the caption
