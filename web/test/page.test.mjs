@@ -325,6 +325,12 @@ describe("the page itself", () => {
     await page.close();
   });
 
+  test("the test's server answers a path that is no URL's with 404, and serves on", async () => {
+    const answer = await fetch(`${server.url}%E0%A4%A`);
+    assert.equal(answer.status, 404);
+    assert.equal((await fetch(`${server.url}index.html`)).status, 200);
+  });
+
   test("once open, the page asks for nothing, whatever it is given and made", async () => {
     const page = await open();
     const asked = [];

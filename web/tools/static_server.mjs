@@ -1,6 +1,5 @@
 // A static server for the built site, on 127.0.0.1 only: for the tests and the benchmark
-// on a free port, and for scripts/web (node static_server.mjs FOLDER [PORT]). It keeps every
-// request it was asked, so that a test can tell the page asked for nothing more.
+// on a free port, and for scripts/web (node static_server.mjs FOLDER [PORT]).
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
@@ -13,12 +12,11 @@ const kTypes = {
 };
 
 export async function serve(root, port = 0) {
-  const requests = [];
   const server = createServer(async (request, response) => {
-    requests.push(request.url);
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    const file = join(root, path.endsWith("/") ? `${path}index.html` : path);
     try {
+      // A path that is no URL's (a malformed escape) is a file that is not there.
+      const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+      const file = join(root, path.endsWith("/") ? `${path}index.html` : path);
       const body = await readFile(file);
       response.writeHead(200, { "content-type": kTypes[extname(file)] || "application/octet-stream" });
       response.end(body);
@@ -29,7 +27,6 @@ export async function serve(root, port = 0) {
   await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    requests,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }
