@@ -42,14 +42,18 @@ async function kolvaneCore(module, { suspending = false } = {}) {
     return result;
   }
 
-  // The byte source of the file being read: up to size bytes at buffer.
+  // The byte source of the file being read: up to size bytes at buffer. What a piece holds
+  // beyond size waits for the next reads.
   function sourceRead(source, buffer, size) {
-    return andThen(sources.get(source)(size), (piece) => {
+    const from = sources.get(source);
+    const give = (piece) => {
       if (!piece || piece.length === 0) return 0;
       const n = Math.min(piece.length, size);
       bytesAt(buffer, n).set(piece.subarray(0, n));
+      from.rest = piece.subarray(n);
       return n;
-    });
+    };
+    return from.rest.length ? give(from.rest) : andThen(from.next(), give);
   }
 
   const imports = {
@@ -112,11 +116,11 @@ async function kolvaneCore(module, { suspending = false } = {}) {
     return finishing(() => call(at, bytes.length), () => exports.kv_free(at));
   }
 
-  // A read calls read(size) for the file's next bytes, as many as it likes up to size, and
-  // an empty piece or null at the end; a suspending core's may give a promise of them.
-  function withSource(read, call) {
+  // A read calls next() for the file's next piece, of any length, and an empty piece or
+  // null at the end; a suspending core's may give a promise of it.
+  function withSource(next, call) {
     const source = nextSource++;
-    sources.set(source, read);
+    sources.set(source, { next, rest: new Uint8Array(0) });
     return finishing(() => call(source), () => sources.delete(source));
   }
 
@@ -130,14 +134,14 @@ async function kolvaneCore(module, { suspending = false } = {}) {
       withRecord(record, (at) => exports.kv_clear(at));
       return record;
     },
-    read(read) {
+    read(next) {
       const record = new Int16Array(fields);
-      return andThen(withSource(read, (source) => withRecord(record, (at) => kvRead(at, source))),
+      return andThen(withSource(next, (source) => withRecord(record, (at) => kvRead(at, source))),
         () => record);
     },
     // The findings, in botinfo's words, and whether one is a warning.
-    check(read) {
-      return andThen(withSource(read, (source) => kvCheck(output, source, 0, 0)), (warned) => {
+    check(next) {
+      return andThen(withSource(next, (source) => kvCheck(output, source, 0, 0)), (warned) => {
         const all = netstrings(outputBytes()).map((b) => utf8.decode(b));
         const findings = [];
         for (let i = 0; i + 3 < all.length; i += 3)
@@ -146,8 +150,8 @@ async function kolvaneCore(module, { suspending = false } = {}) {
       });
     },
     // What botinfo --check prints for the file under that name.
-    report(read, name) {
-      return andThen(withSource(read, (source) =>
+    report(next, name) {
+      return andThen(withSource(next, (source) =>
         withText(name, (at, size) => kvCheck(output, source, at, size))), outputText);
     },
     json(record, name) {

@@ -42,29 +42,6 @@ function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
     }
   }
 
-  // The core's byte source over pieces: next() gives the next piece, a promise of it, or
-  // null at the end. failed says why a file ended early.
-  function source(next) {
-    let piece = new Uint8Array(0);
-    let given = 0;
-    const take = (size) => {
-      const out = piece.subarray(given, given + size);
-      given += out.length;
-      return out;
-    };
-    const took = (size) => (got) => {
-      if (!got) return null;
-      piece = got;
-      given = 0;
-      return take(size);
-    };
-    return (size) => {
-      if (given < piece.length) return take(size);
-      const got = next();
-      return typeof got?.then === "function" ? got.then(took(size)) : took(size)(got);
-    };
-  }
-
   // The file's pieces, read here. A file that cannot be read (taken away, or changed since
   // it was picked) ends there; failed says why.
   function readHere(file, failed) {
@@ -130,7 +107,7 @@ function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
   }
 
   function pieces(file, failed) {
-    return source(readers.length && file.size > kReaderPiece ? readByReaders(file, failed) : readHere(file, failed));
+    return readers.length && file.size > kReaderPiece ? readByReaders(file, failed) : readHere(file, failed);
   }
 
   async function readOne({ id, file }) {
@@ -173,7 +150,7 @@ function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
       `wait;name=\r\nwait;impulse 66\r\nwait;impulse_0\r\n${lines.repeat(16000)}wait;addbot\r\n`);
     const once = (bytes) => {
       let given = false;
-      return source(() => (given ? null : (given = true, bytes)));
+      return () => (given ? null : (given = true, bytes));
     };
     // Each step is short, and files given meanwhile come first.
     const steps = [() => core.read(once(text)), () => core.read(once(text)),

@@ -66,6 +66,17 @@ describe("reading", () => {
     const { stdout } = await botinfo(["--json", path]);
     assert.equal(`${core.json(read(long), path)}\n`, stdout);
   });
+
+  // The core asks for far fewer bytes at a time than a piece may hold.
+  test("a piece longer than the core reads at once is read to its end", async () => {
+    const file = Buffer.from(`// ${"x".repeat(3e6)}\r\nwait;name=\r\nwait;impulse 66\r\nwait;impulse_0\r\nwait;addbot\r\n`);
+    const path = join(scratch, "long-piece.bot");
+    writeFileSync(path, file);
+    const { stdout } = await botinfo(["--json", path]);
+    for (const piece of [file.length, 65537, 1 << 20]) {
+      assert.equal(`${core.json(core.read(piecesOf(file, piece)), path)}\n`, stdout, `pieces of ${piece}`);
+    }
+  });
 });
 
 describe("checking", () => {

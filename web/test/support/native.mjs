@@ -53,11 +53,11 @@ export async function loadCore() {
   return kolvaneCore(module);
 }
 
-// A reader over bytes, in pieces of at most piece bytes (as many as asked for by default).
-export function piecesOf(bytes, piece = Infinity) {
+// The pieces of bytes for the core to read, piece bytes each (all at once by default).
+export function piecesOf(bytes, piece = bytes.length) {
   let at = 0;
-  return (size) => {
-    const out = bytes.subarray(at, at + Math.min(size, piece));
+  return () => {
+    const out = bytes.subarray(at, at + piece);
     at += out.length;
     return out;
   };
