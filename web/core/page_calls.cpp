@@ -1,6 +1,7 @@
 #include "page_calls.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -25,7 +26,7 @@
 #include "write.h"
 
 // The page's byte source, one file of the page's at a time.
-extern "C" __attribute__((import_module("env"), import_name("kv_source_read"))) std::size_t
+extern "C" __attribute__((import_module("env"), import_name("kv_source_read"))) int
 kv_source_read(int source, char* buffer, std::size_t size);
 
 namespace web {
@@ -43,10 +44,33 @@ using mdlBot::KeywordRule;
 struct PageSource : mdlBot::ByteSource {
     explicit PageSource(int s) : source(s) {}
     std::size_t Read(char* buf, std::size_t size) override {
-        const std::size_t n = kv_source_read(source, buf, size);
-        return std::min(n, size);
+        if (!why.empty()) return 0;
+        const int n = kv_source_read(source, buf, size);
+        if (n >= 0) return std::min(std::size_t(n), size);
+        why.assign(buf, std::min(std::size_t(-std::int64_t(n)), size));
+        return 0;
     }
+    // The browser gives its reason, not a number: any number says that a read failed.
+    int Error() const override { return why.empty() ? 0 : EIO; }
     int source;
+    std::string why;  // the page's words for the read that failed
+};
+
+// A bot file over the page's source, which stays at hand for its reason.
+struct PageFile {
+    explicit PageFile(int source) {
+        auto owned = std::make_unique<PageSource>(source);
+        page = owned.get();
+        file = mdlBot::BotFileOver(std::move(owned));
+    }
+    // What a part of the file gives says nothing of the file: a file that cannot be read to
+    // its end has this one finding instead.
+    std::optional<check::Finding> Unreadable() const {
+        if (mdlBot::ReadError(*file) == 0) return std::nullopt;
+        return check::Finding{0, check::Severity::Error, "cannot read the file: " + page->why};
+    }
+    const PageSource* page;
+    mdlBot::BotFilePtr file;
 };
 
 // ---- Records across the boundary --------------------------------------------------------
@@ -83,6 +107,23 @@ void Put(std::string& out, std::string_view text) {
 }
 
 void Put(std::string& out, long long number) { Put(out, std::to_string(number)); }
+
+// Per finding its line, severity and message, then the summary, as kv_check gives them.
+void PutFindings(Output* out, const std::vector<check::Finding>& findings) {
+    static constexpr std::string_view kSeverity[] = {"note", "warning", "error"};
+    out->bytes.clear();
+    for (const check::Finding& f : findings) {
+        Put(out->bytes, f.line);
+        Put(out->bytes, kSeverity[static_cast<int>(f.severity)]);
+        Put(out->bytes, f.message);
+    }
+    // The report's last line, ": 2 warnings" for a file without a name, without ": " and
+    // the line end.
+    const std::string report = check::Report("", findings);
+    const std::size_t end = report.size() - 1, lineFeed = report.rfind('\n', end - 1);
+    const std::size_t start = (lineFeed == std::string::npos ? 0 : lineFeed + 1) + 2;
+    Put(out->bytes, std::string_view(report).substr(start, end - start));
+}
 
 // ---- The window's captions and what stands beside them ----------------------------------
 
@@ -186,33 +227,26 @@ int kv_record_fields() { return web::kRecordFields; }
 
 void kv_clear(std::int16_t* record) { web::ToFields(mdlBot::BotRecord{}, record); }
 
-void kv_read(std::int16_t* record, int source) {
+int kv_read(Output* out, std::int16_t* record, int source) {
     mdlBot::BotRecord bot;
-    const mdlBot::BotFilePtr file = mdlBot::BotFileOver(std::make_unique<web::PageSource>(source));
-    mdlBot::ReadBotStreamFast(bot, *file);
+    const web::PageFile page(source);
+    mdlBot::ReadBotStreamFast(bot, *page.file);
+    out->bytes.clear();
+    if (const std::optional<check::Finding> unreadable = page.Unreadable()) {
+        web::PutFindings(out, {*unreadable});
+        web::ToFields(mdlBot::BotRecord{}, record);
+        return 1;
+    }
     web::ToFields(bot, record);
+    return 0;
 }
 
 int kv_check(Output* out, int source, const char* name, std::size_t nameSize) {
-    const mdlBot::BotFilePtr file = mdlBot::BotFileOver(std::make_unique<web::PageSource>(source));
-    const std::vector<check::Finding> findings = check::CheckBotStream(*file);
-    out->bytes.clear();
-    if (name) {
-        out->bytes = check::Report(std::string(name, nameSize), findings);
-        return check::AnyWarning(findings);
-    }
-    static constexpr std::string_view kSeverity[] = {"note", "warning", "error"};
-    for (const check::Finding& f : findings) {
-        Put(out->bytes, f.line);
-        Put(out->bytes, kSeverity[static_cast<int>(f.severity)]);
-        Put(out->bytes, f.message);
-    }
-    // The report's last line, ": 2 warnings" for a file without a name, without ": " and
-    // the line end.
-    const std::string report = check::Report("", findings);
-    const std::size_t end = report.size() - 1, lineFeed = report.rfind('\n', end - 1);
-    const std::size_t start = (lineFeed == std::string::npos ? 0 : lineFeed + 1) + 2;
-    Put(out->bytes, std::string_view(report).substr(start, end - start));
+    const web::PageFile page(source);
+    std::vector<check::Finding> findings = check::CheckBotStream(*page.file);
+    if (const std::optional<check::Finding> unreadable = page.Unreadable()) findings = {*unreadable};
+    if (name) out->bytes = check::Report(std::string(name, nameSize), findings);
+    else web::PutFindings(out, findings);
     return check::AnyWarning(findings);
 }
 

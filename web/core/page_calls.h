@@ -14,7 +14,9 @@
 // Files are read from a byte source of the page's: the module imports
 //   env.kv_source_read(source, buffer, size) -> count
 // which fills buffer with up to size bytes of the file the page numbered source, and
-// returns 0 at its end. The page reads the file in pieces there, never all of it at once.
+// returns 0 at its end. When the file cannot be read on, it puts why in buffer instead,
+// UTF-8, at least one byte, and returns minus that text's length; the core then asks no
+// more. The page reads the file in pieces there, never all of it at once.
 #pragma once
 
 #include <cstddef>
@@ -50,13 +52,16 @@ KV_CALL int kv_record_fields();
 KV_CALL void kv_clear(std::int16_t* record);
 
 // Reads the bot file of source into a cleared record, as botinfo and the viewer read it.
-KV_CALL void kv_read(std::int16_t* record, int source);
+// A file that cannot be read to its end leaves the record cleared, as a part of a file is
+// not the file: then 1, and out holds what kv_check gives for it (its one error); else 0.
+KV_CALL int kv_read(web::Output* out, std::int16_t* record, int source);
 
 // botinfo --check on the bot file of source. Output: per finding the netstrings line (0 for
 // the file as a whole), severity ("note", "warning" or "error") and message; then the
 // summary as botinfo's report ends it ("2 warnings, 1 note", "no findings"). Returns 1 when
 // a finding is a warning or an error, 0 otherwise. With a name, out holds botinfo's whole
-// report for a file of that name instead.
+// report for a file of that name instead. A file that cannot be read to its end has one
+// finding, the error that says why.
 KV_CALL int kv_check(web::Output* out, int source, const char* name, std::size_t nameSize);
 
 // botinfo --json's line for the record, FileName the given name.

@@ -43,7 +43,7 @@ async function kolvaneCore(module, { suspending = false } = {}) {
   }
 
   // The byte source of the file being read: up to size bytes at buffer. What a piece holds
-  // beyond size waits for the next reads.
+  // beyond size waits for the next reads. A read that fails gives the core its reason.
   function sourceRead(source, buffer, size) {
     const from = sources.get(source);
     const give = (piece) => {
@@ -53,7 +53,19 @@ async function kolvaneCore(module, { suspending = false } = {}) {
       from.rest = piece.subarray(n);
       return n;
     };
-    return from.rest.length ? give(from.rest) : andThen(from.next(), give);
+    const failed = (error) => {
+      const why = encoder.encode(error?.message || String(error) || "the read failed").subarray(0, size);
+      bytesAt(buffer, why.length).set(why);
+      return -why.length;
+    };
+    if (from.rest.length) return give(from.rest);
+    let piece;
+    try {
+      piece = from.next();
+    } catch (error) {
+      return failed(error);
+    }
+    return isPromise(piece) ? piece.then(give, failed) : give(piece);
   }
 
   const imports = {
@@ -117,11 +129,21 @@ async function kolvaneCore(module, { suspending = false } = {}) {
   }
 
   // A read calls next() for the file's next piece, of any length, and an empty piece or
-  // null at the end; a suspending core's may give a promise of it.
+  // null at the end; a suspending core's may give a promise of it. A read that fails
+  // throws, or its promise rejects, with the reason as the error's message.
   function withSource(next, call) {
     const source = nextSource++;
     sources.set(source, { next, rest: new Uint8Array(0) });
     return finishing(() => call(source), () => sources.delete(source));
+  }
+
+  // The findings and summary in the output, as kv_check gives them.
+  function checked(warnings) {
+    const all = netstrings(outputBytes()).map((b) => utf8.decode(b));
+    const findings = [];
+    for (let i = 0; i + 3 < all.length; i += 3)
+      findings.push({ line: Number(all[i]), severity: all[i + 1], message: all[i + 2] });
+    return { findings, summary: all[all.length - 1], warnings };
   }
 
   function picture(width, height) {
@@ -134,20 +156,16 @@ async function kolvaneCore(module, { suspending = false } = {}) {
       withRecord(record, (at) => exports.kv_clear(at));
       return record;
     },
+    // The record, and for a file that cannot be read to its end, which keeps the defaults,
+    // what check gives for it (unreadable; null for every other file).
     read(next) {
       const record = new Int16Array(fields);
-      return andThen(withSource(next, (source) => withRecord(record, (at) => kvRead(at, source))),
-        () => record);
+      return andThen(withSource(next, (source) => withRecord(record, (at) => kvRead(output, at, source))),
+        (failed) => ({ record, unreadable: failed ? checked(true) : null }));
     },
     // The findings, in botinfo's words, and whether one is a warning.
     check(next) {
-      return andThen(withSource(next, (source) => kvCheck(output, source, 0, 0)), (warned) => {
-        const all = netstrings(outputBytes()).map((b) => utf8.decode(b));
-        const findings = [];
-        for (let i = 0; i + 3 < all.length; i += 3)
-          findings.push({ line: Number(all[i]), severity: all[i + 1], message: all[i + 2] });
-        return { findings, summary: all[all.length - 1], warnings: warned === 1 };
-      });
+      return andThen(withSource(next, (source) => kvCheck(output, source, 0, 0)), (warned) => checked(warned === 1));
     },
     // What botinfo --check prints for the file under that name.
     report(next, name) {

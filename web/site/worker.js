@@ -43,19 +43,18 @@ function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
   }
 
   // The file's pieces, read here. A file that cannot be read (taken away, or changed since
-  // it was picked) ends there; failed says why.
-  function readHere(file, failed) {
+  // it was picked) ends there, with the browser's reason.
+  function readHere(file) {
     const reader = new FileReaderSync();
     let at = 0;
     return () => {
-      if (at >= file.size || failed.reason) return null;
+      if (at >= file.size) return null;
       const end = Math.min(file.size, at + kSyncPiece);
       let piece;
       try {
         piece = new Uint8Array(reader.readAsArrayBuffer(file.slice(at, end)));
       } catch (error) {
-        failed.reason = `${error.name}: ${error.message}`;
-        return null;
+        throw new Error(`${error.name}: ${error.message}`);
       }
       progress(end - at);
       at = end;
@@ -66,7 +65,7 @@ function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
   // The file's pieces, read by the readers, piece i by reader i mod n: a promise of each.
   let nextRead = 1;
   const awaited = new Map();  // "read:piece" -> what to do with it when it comes
-  function readByReaders(file, failed) {
+  function readByReaders(file) {
     const read = nextRead++;
     const pieces = new Map();  // piece -> the promise of its bytes
     let asked = 0;
@@ -84,16 +83,13 @@ function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
     }
     ask();
     return () => {
-      if (taken >= asked || failed.reason) return null;
+      if (taken >= asked) return null;
       const piece = taken++;
       const got = pieces.get(piece);
       pieces.delete(piece);
       ask();
       return got.then(({ buffer, error }) => {
-        if (error) {
-          failed.reason = error;
-          return null;
-        }
+        if (error) throw new Error(error);
         progress(buffer.byteLength);
         return new Uint8Array(buffer);
       });
@@ -106,20 +102,15 @@ function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
     awaited.delete(key);
   }
 
-  function pieces(file, failed) {
-    return readers.length && file.size > kReaderPiece ? readByReaders(file, failed) : readHere(file, failed);
+  function pieces(file) {
+    return readers.length && file.size > kReaderPiece ? readByReaders(file) : readHere(file);
   }
 
+  // A file that cannot be read to its end is not checked: the core has said why already.
   async function readOne({ id, file }) {
-    const failed = { reason: null };
-    const record = await core.read(pieces(file, failed));
+    const { record, unreadable } = await core.read(pieces(file));
     scope.postMessage({ type: "record", id, record }, [record.buffer]);
-    const checked = await core.check(pieces(file, failed));
-    if (failed.reason) {
-      checked.findings = [{ line: 0, severity: "error", message: `cannot read the file: ${failed.reason}` }];
-      checked.summary = "1 error";
-      checked.warnings = true;
-    }
+    const checked = unreadable || await core.check(pieces(file));
     scope.postMessage({ type: "findings", id, ...checked });
   }
 
@@ -223,3 +214,5 @@ function kolvaneReader(scope) {
     };
   };
 }
+
+if (typeof module === "object") module.exports = { kolvaneWorker, kolvaneReader };

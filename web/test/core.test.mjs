@@ -33,7 +33,7 @@ before(async () => {
 
 after(() => rmSync(scratch, { recursive: true, force: true }));
 
-const read = (bytes) => core.read(piecesOf(bytes));
+const read = (bytes) => core.read(piecesOf(bytes)).record;
 
 describe("reading", () => {
   test("every file gives botinfo --json's record", async () => {
@@ -51,7 +51,7 @@ describe("reading", () => {
     for (const { path, bytes } of files.slice(0, 400)) {
       const whole = core.json(read(bytes), path);
       const piece = 1 + Math.floor(r() * 300);
-      assert.equal(core.json(core.read(piecesOf(bytes, piece)), path), whole, `${path} in pieces of ${piece}`);
+      assert.equal(core.json(core.read(piecesOf(bytes, piece)).record, path), whole, `${path} in pieces of ${piece}`);
     }
   });
 
@@ -74,7 +74,7 @@ describe("reading", () => {
     writeFileSync(path, file);
     const { stdout } = await botinfo(["--json", path]);
     for (const piece of [file.length, 65537, 1 << 20]) {
-      assert.equal(`${core.json(core.read(piecesOf(file, piece)), path)}\n`, stdout, `pieces of ${piece}`);
+      assert.equal(`${core.json(core.read(piecesOf(file, piece)).record, path)}\n`, stdout, `pieces of ${piece}`);
     }
   });
 });
@@ -105,6 +105,34 @@ describe("checking", () => {
     assert.equal(checked.warnings, true);
     const clean = core.check(piecesOf(Buffer.from("wait;name=\r\nwait;impulse 66\r\nwait;impulse_0\r\nwait;addbot\r\n")));
     assert.deepEqual(clean, { findings: [], summary: "no findings", warnings: false });
+  });
+});
+
+describe("a file that cannot be read to its end", () => {
+  // Bolt, whose read fails after its first 60 bytes, within its name.
+  const failing = () => {
+    const pieces = piecesOf(readFileSync(join(root, "examples/Bolt.bot")), 20);
+    let given = 0;
+    return () => {
+      if (given++ === 3) throw new Error("NotReadableError: the file changed");
+      return pieces();
+    };
+  };
+  const unreadable = {
+    findings: [{ line: 0, severity: "error", message: "cannot read the file: NotReadableError: the file changed" }],
+    summary: "1 error",
+    warnings: true,
+  };
+
+  test("keeps the defaults and says why", () => {
+    assert.deepEqual(core.read(failing()), { record: core.newRecord(), unreadable });
+    assert.deepEqual(core.read(piecesOf(readFileSync(join(root, "examples/Bolt.bot")))).unreadable, null);
+  });
+
+  test("has the one error as its findings, and in botinfo's report", () => {
+    assert.deepEqual(core.check(failing()), unreadable);
+    assert.equal(core.report(failing(), "Bolt.bot"),
+      "Bolt.bot: error: cannot read the file: NotReadableError: the file changed\nBolt.bot: 1 error\n");
   });
 });
 

@@ -45,12 +45,20 @@ export function readerCaseFiles() {
   });
 }
 
-// The core as the page loads it: the site's own scripts.
-export async function loadCore() {
+// The site's own scripts, as the page loads them: the core's and the worker's functions,
+// and the module's bytes.
+export function siteScripts() {
   runInThisContext(readFileSync(join(site, "kolvane-wasm.js"), "utf8"));
-  const { kolvaneCore, kolvaneWasmBytes } = createRequire(import.meta.url)(join(site, "core.js"));
-  const module = await WebAssembly.compile(kolvaneWasmBytes(globalThis.kolvaneWasm));
-  return kolvaneCore(module);
+  const require = createRequire(import.meta.url);
+  const { kolvaneCore, kolvaneWasmBytes } = require(join(site, "core.js"));
+  const { kolvaneWorker } = require(join(site, "worker.js"));
+  return { kolvaneCore, kolvaneWorker, wasmBytes: kolvaneWasmBytes(globalThis.kolvaneWasm) };
+}
+
+// The core as the page loads it.
+export async function loadCore() {
+  const { kolvaneCore, wasmBytes } = siteScripts();
+  return kolvaneCore(await WebAssembly.compile(wasmBytes));
 }
 
 // The pieces of bytes for the core to read, piece bytes each (all at once by default).
