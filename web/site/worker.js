@@ -107,28 +107,27 @@ function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
   }
 
   // A file that cannot be read to its end is not checked: the core has said why already.
-  async function readOne({ id, file }) {
-    const { record, unreadable } = await core.read(pieces(file));
-    scope.postMessage({ type: "record", id, record }, [record.buffer]);
-    const checked = unreadable || await core.check(pieces(file));
-    scope.postMessage({ type: "findings", id, ...checked });
-  }
-
-  // A file the core fails on still gets its card: the defaults, and what went wrong. A pass
-  // that stops before the file's end (at its "wait;addbot") leaves bytes unread, which
-  // count as read once the file is done, so that the progress comes to its end.
-  async function readOneSafely(item) {
+  // A file the core fails on still gets its one card: the defaults, unless its record came
+  // already, and what went wrong. A pass that stops before the file's end (at its
+  // "wait;addbot") leaves bytes unread, which count as read once the file is done, so that
+  // the progress comes to its end.
+  async function readOneSafely({ id, file }) {
     const before = done;
+    let recordTold = false;
     try {
-      await readOne(item);
+      const { record, unreadable } = await core.read(pieces(file));
+      scope.postMessage({ type: "record", id, record }, [record.buffer]);
+      recordTold = true;
+      const checked = unreadable || await core.check(pieces(file));
+      scope.postMessage({ type: "findings", id, ...checked });
     } catch (error) {
-      scope.postMessage({ type: "record", id: item.id, record: core.newRecord() });
+      if (!recordTold) scope.postMessage({ type: "record", id, record: core.newRecord() });
       scope.postMessage({
-        type: "findings", id: item.id, summary: "1 error", warnings: true,
+        type: "findings", id, summary: "1 error", warnings: true,
         findings: [{ line: 0, severity: "error", message: `the page could not read the file: ${error.message}` }],
       });
     }
-    progress(before + 2 * item.file.size - done);
+    progress(before + 2 * file.size - done);
   }
 
   // The engine first runs a call of the core as it compiled it at once, and the faster code
@@ -158,12 +157,15 @@ function kolvaneWorker(scope, kolvaneCore, wasmBytes, suspending) {
   async function run() {
     if (reading || !core) return;
     reading = true;
-    if (!warm) {
-      warm = true;
-      await warmUp();
+    try {
+      if (!warm) {
+        warm = true;
+        await warmUp();
+      }
+      while (queue.length) await readOneSafely(queue.shift());
+    } finally {
+      reading = false;
     }
-    while (queue.length) await readOneSafely(queue.shift());
-    reading = false;
   }
 
   // The readers come where the core can wait; until they have come, the worker reads

@@ -76,3 +76,20 @@ test("a file whose read fails midway keeps the defaults, has one error and is no
   assert.equal(checks, 0);
   assert.deepEqual(file.reads, [0, kSyncPiece]);
 });
+
+test("a core that fails on a file after its record gives one card, and the next file is read", async () => {
+  const failing = fileOf(bot("Bolt", 100));
+  const next = fileOf(bot("Next", 100));
+  let checked = 0;
+  const { told } = await readInWorker([failing, next], (core) => ({
+    ...core,
+    check: (read) => {
+      if (checked++ === 0) throw new Error("out of memory");
+      return core.check(read);
+    },
+  }));
+  assert.deepEqual(told.filter((m) => m.type === "record").map((m) => m.id), [1, 2]);
+  const findings = told.filter((m) => m.type === "findings");
+  assert.deepEqual(findings.map((m) => m.id), [1, 2]);
+  assert.deepEqual(findings[0].findings, [{ line: 0, severity: "error", message: "the page could not read the file: out of memory" }]);
+});
