@@ -75,25 +75,24 @@ struct PageFile {
 
 // ---- Records across the boundary --------------------------------------------------------
 
-void ToFields(const BotRecord& bot, std::int16_t* f) {
-    f = std::copy(bot.NameCodes.begin(), bot.NameCodes.end(), f);
-    for (std::int16_t v : {bot.Shirt, bot.Pants, bot.TeamShirt, bot.TeamPants, bot.Skill,
-                           bot.SkillSet, bot.Skin, bot.SkinSet})
-        *f++ = v;
-    f = std::copy(bot.QWSkinCodes.begin(), bot.QWSkinCodes.end(), f);
-    *f = bot.QWSkinSet;
+// The record's numbers and codes, in mdlBot::kRecordFields's order; bot is a copy, as the
+// codes are reached through a record that may change.
+void ToFields(BotRecord bot, std::int16_t* f) {
+    for (const mdlBot::RecordField& field : mdlBot::kRecordFields) {
+        if (field.number) *f++ = bot.*field.number;
+        else if (field.codes) f = std::copy_n(field.codes(bot), field.count, f);
+    }
 }
 
 BotRecord FromFields(const std::int16_t* f) {
     BotRecord bot;
-    std::copy_n(f, bot.NameCodes.size(), bot.NameCodes.begin());
-    f += bot.NameCodes.size();
-    for (std::int16_t* v : {&bot.Shirt, &bot.Pants, &bot.TeamShirt, &bot.TeamPants, &bot.Skill,
-                            &bot.SkillSet, &bot.Skin, &bot.SkinSet})
-        *v = *f++;
-    std::copy_n(f, bot.QWSkinCodes.size(), bot.QWSkinCodes.begin());
-    f += bot.QWSkinCodes.size();
-    bot.QWSkinSet = *f;
+    for (const mdlBot::RecordField& field : mdlBot::kRecordFields) {
+        if (field.number) bot.*field.number = *f++;
+        else if (field.codes) {
+            std::copy_n(f, field.count, field.codes(bot));
+            f += field.count;
+        }
+    }
     return bot;
 }
 

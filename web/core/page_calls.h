@@ -2,10 +2,10 @@
 // numbers and pointers into the module's memory, so that the page needs no generated glue.
 //
 // A record crosses as kRecordFields 16-bit numbers (a Record): the bot record's fields in
-// the order they are declared, FileName aside. The page never looks inside one; it keeps
-// it and hands it back. Every text and picture comes back in an Output, which the page
-// makes once and reads after each call (kv_output_data, kv_output_size); a call replaces
-// what the Output held. Texts the page passes in are a pointer and a length, UTF-8 or, for
+// botinfo --json's order (mdlBot::kRecordFields), FileName aside. The page never looks
+// inside one; it keeps it and hands it back. Every text and picture comes back in an
+// Output, which the page makes once and reads after each call (kv_output_data,
+// kv_output_size); a call replaces what the Output held. Texts the page passes in are a pointer and a length, UTF-8 or, for
 // settings, as botinfo takes them on its command line.
 //
 // Several values in one Output are netstrings, "LENGTH:BYTES," one after another, so that
@@ -22,11 +22,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bot/bot_info.h"
+#include "bot/record_fields.h"
 
 namespace web {
 
-constexpr int kRecordFields = mdlBot::kNameLength + 4 + 4 + mdlBot::kQWSkinLength + 1;
+// The numbers of a Record: one per number or flag, one per code of a sequence.
+constexpr int RecordNumbers() {
+    int n = 0;
+    for (const mdlBot::RecordField& f : mdlBot::kRecordFields) n += f.codes ? f.count : f.number ? 1 : 0;
+    return n;
+}
+
+constexpr int kRecordFields = RecordNumbers();
 using Record = std::int16_t[kRecordFields];
 
 struct Output;
