@@ -27,11 +27,6 @@ constexpr std::string_view kRandomWords[] = {"random", "rand"};
 constexpr int kSecondSet = 128;
 constexpr int kFirstPlain = 32, kLastPlain = 126;
 
-// "wait;shirt=" is the setting shirt=.
-constexpr std::string_view KeyOf(const KeywordRule& k) {
-    return k.text.substr(mdlBot::kWaitText.size(), k.text.size() - mdlBot::kWaitText.size() - 1);
-}
-
 constexpr bool EveryValueKeywordEndsInEquals() {
     for (const KeywordRule& k : mdlBot::kKeywordTable)
         if (k.kind != KeywordKind::End && !k.text.ends_with('=')) return false;
@@ -230,6 +225,10 @@ std::string SettingNames() {
 }
 
 }  // namespace
+
+std::string_view KeyOf(const KeywordRule& k) {
+    return k.text.substr(mdlBot::kWaitText.size(), k.text.size() - mdlBot::kWaitText.size() - 1);
+}
 
 std::optional<std::string> ApplySetting(mdlBot::BotRecord& bot, std::string_view setting) {
     const std::size_t equals = setting.find('=');

@@ -23,8 +23,12 @@
 #include <string_view>
 
 #include "bot/bot_info.h"
+#include "bot/keyword_table.h"
 
 namespace botinfo {
+
+// The setting a keyword gives: "wait;shirt=" is the setting shirt=, whose key is "shirt".
+std::string_view KeyOf(const mdlBot::KeywordRule& k);
 
 // Changes bot by one SETTING=VALUE. Nothing changes, and the reason comes back, when it is
 // no setting or its value is not one the setting takes; the reason names the setting and

@@ -126,11 +126,6 @@ void PutFindings(Output* out, const std::vector<check::Finding>& findings) {
 
 // ---- The window's captions and what stands beside them ----------------------------------
 
-// "wait;teamshirt=" is the setting teamshirt=, whose caption in the window is "TeamShirt".
-std::string_view KeyOf(const KeywordRule& k) {
-    return k.text.substr(mdlBot::kWaitText.size(), k.text.size() - mdlBot::kWaitText.size() - 1);
-}
-
 bool SameLetters(std::string_view caption, std::string_view key) {
     return caption.size() == key.size() &&
            std::equal(caption.begin(), caption.end(), key.begin(), [](char c, char k) {
@@ -144,7 +139,7 @@ std::string_view CaptionOf(const preview::Setting& s) { return frmMain::LayoutOf
 // The keyword whose setting a caption names.
 const KeywordRule& RuleOf(const preview::Setting& s) {
     for (const KeywordRule& k : mdlBot::kKeywordTable)
-        if (k.kind != KeywordKind::End && SameLetters(CaptionOf(s), KeyOf(k))) return k;
+        if (k.kind != KeywordKind::End && SameLetters(CaptionOf(s), botinfo::KeyOf(k))) return k;
     std::abort();  // every caption names a setting, as the web tests check
 }
 
@@ -271,7 +266,7 @@ int kv_unset(std::int16_t* record, const char* key, std::size_t size) {
     mdlBot::BotRecord bot = web::FromFields(record);
     mdlBot::BotRecord cleared;
     for (const web::KeywordRule& k : mdlBot::kKeywordTable) {
-        if (k.kind == web::KeywordKind::End || web::KeyOf(k) != wanted) continue;
+        if (k.kind == web::KeywordKind::End || botinfo::KeyOf(k) != wanted) continue;
         if (k.field) bot.*k.field = cleared.*k.field;
         if (k.codes) std::copy_n(k.codes(cleared), k.maxCodes, k.codes(bot));
         if (k.flag) bot.*k.flag = cleared.*k.flag;
@@ -302,7 +297,7 @@ void kv_shown(Output* out, const std::int16_t* record) {
     for (const preview::Setting& s : preview::kSettings) {
         const preview::ControlView& shown = *view.Find(s.shownBy);
         Put(out->bytes, web::CaptionOf(s));
-        Put(out->bytes, web::KeyOf(web::RuleOf(s)));
+        Put(out->bytes, botinfo::KeyOf(web::RuleOf(s)));
         Put(out->bytes, preview::ReadableText(shown, bot));
         Put(out->bytes, web::ColourText(shown.back));
         Put(out->bytes, web::ColourText(shown.fore));
@@ -334,7 +329,7 @@ void kv_form(Output* out, const std::int16_t* record) {
             highest = std::to_string(*k.upper);
             if (set) value = std::to_string(bot.*k.field);
         }
-        Put(out->bytes, web::KeyOf(k));
+        Put(out->bytes, botinfo::KeyOf(k));
         Put(out->bytes, kind);
         Put(out->bytes, lowest);
         Put(out->bytes, highest);
