@@ -165,12 +165,16 @@ std::string ColourText(const preview::Color& c) {
 
 // ---- Pictures ---------------------------------------------------------------------------
 
+// The built-in glyph sheet, the glyph table built beside it. The sheet is the program's
+// own, which its tests decode: one that does not decode is a broken build, and stops the
+// core.
 const mdlPaint::IndexedImage& Sheet() {
-    static const mdlPaint::IndexedImage sheet = [] {
+    static const mdlPaint::IndexedImage* const sheet = [] {
         mdlSwitches::BuildGlyphTable();
-        return *mdlPaint::DecodeBmp(mdlPaint::GlyphSheetBmp());
+        return mdlPaint::BuiltInGlyphSheet();
     }();
-    return sheet;
+    if (!sheet) std::abort();
+    return *sheet;
 }
 
 int PutRgba(Output* out, const std::optional<mdlPaint::RgbImage>& image) {
