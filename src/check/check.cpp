@@ -593,14 +593,14 @@ std::vector<Finding> CheckBotText(std::string_view text) {
     return CheckBotStream(*mdlBot::BotFileFromText(text));
 }
 
-std::string Report(const std::string& path, const std::vector<Finding>& findings) {
-    std::string out;
+std::string_view SeverityName(Severity severity) {
+    static constexpr std::string_view kNames[] = {"note", "warning", "error"};
+    return kNames[static_cast<int>(severity)];
+}
+
+std::string Summary(const std::vector<Finding>& findings) {
     long long counts[3] = {};
     for (const Finding& f : findings) {
-        static const char* const kSeverity[] = {"note", "warning", "error"};
-        out += path;
-        if (f.line > 0) out += ":" + std::to_string(f.line);
-        out += std::string(": ") + kSeverity[static_cast<int>(f.severity)] + ": " + f.message + "\n";
         if (f.notShownWarnings + f.notShownNotes > 0) {
             counts[static_cast<int>(Severity::Warning)] += f.notShownWarnings;
             counts[static_cast<int>(Severity::Note)] += f.notShownNotes;
@@ -617,7 +617,19 @@ std::string Report(const std::string& path, const std::vector<Finding>& findings
     add(counts[2], "error", "errors");
     add(counts[1], "warning", "warnings");
     add(counts[0], "note", "notes");
-    return out + path + ": " + (summary.empty() ? "no findings" : summary) + "\n";
+    return summary.empty() ? "no findings" : summary;
+}
+
+std::string Report(const std::string& path, const std::vector<Finding>& findings) {
+    std::string out;
+    for (const Finding& f : findings) {
+        out += path;
+        if (f.line > 0) out += ":" + std::to_string(f.line);
+        out += ": ";
+        out += SeverityName(f.severity);
+        out += ": " + f.message + "\n";
+    }
+    return out + path + ": " + Summary(findings) + "\n";
 }
 
 bool AnyWarning(const std::vector<Finding>& findings) {

@@ -38,9 +38,15 @@ std::vector<Finding> CheckBotStream(mdlBot::BotFile& file);
 std::vector<Finding> CheckBotText(std::string_view text);
 
 // What botinfo --check prints for one file: "FILE:LINE: warning: message" per finding
-// ("FILE: ..." for the file as a whole), then one summary line such as
-// "FILE: 2 warnings, 1 note", which counts the findings not shown too.
+// ("FILE: ..." for the file as a whole), then one summary line, "FILE: " and the Summary.
 std::string Report(const std::string& path, const std::vector<Finding>& findings);
+
+// A severity as a report names it: "note", "warning" or "error".
+std::string_view SeverityName(Severity severity);
+
+// How many findings of each severity, as a report ends: "2 warnings, 1 note", counting the
+// findings not shown too; "no findings" for none.
+std::string Summary(const std::vector<Finding>& findings);
 
 // True when there is a warning or an error, for which botinfo --check exits with 1.
 bool AnyWarning(const std::vector<Finding>& findings);

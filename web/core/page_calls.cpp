@@ -109,19 +109,13 @@ void Put(std::string& out, long long number) { Put(out, std::to_string(number));
 
 // Per finding its line, severity and message, then the summary, as kv_check gives them.
 void PutFindings(Output* out, const std::vector<check::Finding>& findings) {
-    static constexpr std::string_view kSeverity[] = {"note", "warning", "error"};
     out->bytes.clear();
     for (const check::Finding& f : findings) {
         Put(out->bytes, f.line);
-        Put(out->bytes, kSeverity[static_cast<int>(f.severity)]);
+        Put(out->bytes, check::SeverityName(f.severity));
         Put(out->bytes, f.message);
     }
-    // The report's last line, ": 2 warnings" for a file without a name, without ": " and
-    // the line end.
-    const std::string report = check::Report("", findings);
-    const std::size_t end = report.size() - 1, lineFeed = report.rfind('\n', end - 1);
-    const std::size_t start = (lineFeed == std::string::npos ? 0 : lineFeed + 1) + 2;
-    Put(out->bytes, std::string_view(report).substr(start, end - start));
+    Put(out->bytes, check::Summary(findings));
 }
 
 // ---- The window's captions and what stands beside them ----------------------------------
