@@ -186,12 +186,14 @@ int PutRgba(Output* out, const std::optional<mdlPaint::RgbImage>& image) {
 
 std::string DownloadName(const BotRecord& bot) {
     constexpr std::string_view kRefused = "\\/:*?\"<>|";
+    // Each code as a terminal shows it, the red-brown ones as their plain twins; a code
+    // without a character of its own is left out.
     std::string name;
     for (std::int16_t code : bot.NameCodes) {
         if (code == 0) break;
-        const int c = code >= 160 && code <= 254 ? code - 128 : code;
-        if (c < 32 || c > 126) continue;
-        name += kRefused.find(char(c)) == std::string_view::npos ? char(c) : '_';
+        const std::string c = mdlSwitches::ConsoleCharacter(code);
+        if (c == mdlSwitches::kPlaceholder) continue;
+        name += kRefused.find(c) == std::string_view::npos ? c : "_";
     }
     // Windows drops blanks and dots at the end of a name, and a name of dots alone is none.
     while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
