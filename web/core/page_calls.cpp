@@ -305,6 +305,16 @@ void kv_shown(Output* out, const std::int16_t* record) {
     }
 }
 
+void kv_look(Output* out) {
+    out->bytes.clear();
+    Put(out->bytes, frmMain::kFontFace);
+    Put(out->bytes, frmMain::FontPixels(frmMain::kDefaultDpi));
+    for (const preview::Setting& s : preview::kSettings) {
+        Put(out->bytes, botinfo::KeyOf(web::RuleOf(s)));
+        Put(out->bytes, frmMain::RectAt(frmMain::LayoutOf(s.shownBy)->twips, frmMain::kDefaultDpi).width);
+    }
+}
+
 void kv_form(Output* out, const std::int16_t* record) {
     mdlBot::BotRecord bot = web::FromFields(record);
     out->bytes.clear();

@@ -98,6 +98,11 @@ KV_CALL void kv_download_name(web::Output* out, const std::int16_t* record);
 // the text colour is "#RRGGBB" or "" for the toolkit's default.
 KV_CALL void kv_shown(web::Output* out, const std::int16_t* record);
 
+// The window's look where the page draws it alike: the netstrings font face and the font's
+// character height in pixels at 96 DPI; then per setting, in the window's order, its key
+// and the width in pixels at 96 DPI of the control that shows it.
+KV_CALL void kv_look(web::Output* out);
+
 // The form's fields, in the window's order: per setting the netstrings key, kind ("text",
 // "colour" or "number"), lowest and highest value (numbers) or most characters (texts),
 // and its value in the record: a text as name= takes it, a colour's index, a number, ""

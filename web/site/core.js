@@ -201,6 +201,14 @@ async function kolvaneCore(module, { suspending = false } = {}) {
         return { caption, key, text, background, textColour, weight: Number(weight) };
       });
     },
+    // The window's font, and the width of the control that shows each setting, in pixels.
+    look() {
+      exports.kv_look(output);
+      const [font, fontPixels, ...rest] = netstrings(outputBytes()).map((b) => utf8.decode(b));
+      const widths = {};
+      for (let i = 0; i + 1 < rest.length; i += 2) widths[rest[i]] = Number(rest[i + 1]);
+      return { font, fontPixels: Number(fontPixels), widths };
+    },
     form(record) {
       withRecord(record, (r) => exports.kv_form(output, r));
       return rows(7).map((row) => {

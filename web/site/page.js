@@ -40,6 +40,10 @@
 
   const core = await kolvaneCore(await WebAssembly.compile(kolvaneWasmBytes(kolvaneWasm)));
   const collator = new Intl.Collator(undefined, { numeric: true });
+  // The window's font, and its controls' widths (set on each value), as the core has them.
+  const look = core.look();
+  document.documentElement.style.setProperty("--window-font", JSON.stringify(look.font));
+  document.documentElement.style.setProperty("--window-font-size", `${look.fontPixels}px`);
   // The name strip's scale: every pixel a whole block, as large as fits a phone's width.
   const stripScale = Math.min(window.innerWidth, screen.width || Infinity) >= 560 ? 2 : 1;
 
@@ -116,6 +120,7 @@
         value.append(strip);
       } else {
         const text = element("span", `shown shown-${row.key}`);
+        text.style.minWidth = `${look.widths[row.key]}px`;
         paintValue(text, row);
         value.append(text);
       }

@@ -139,6 +139,17 @@ describe("showing files", () => {
     await page.close();
   });
 
+  test("the values are as wide as the window's controls, in the window's font", async () => {
+    const page = await open();
+    await give(page, [kBolt]);
+    const widths = await page.$$eval(".card .shown", (all) => all.map((e) => [e.classList[1], getComputedStyle(e).minWidth]));
+    assert.deepEqual(widths, [["shown-shirt", "114px"], ["shown-pants", "114px"], ["shown-teamshirt", "114px"],
+      ["shown-teampants", "114px"], ["shown-skill", "33px"], ["shown-skin", "33px"], ["shown-qwskin", "73px"]]);
+    const font = await page.$eval(".card .preview", (e) => [getComputedStyle(e).fontFamily, getComputedStyle(e).fontSize]);
+    assert.deepEqual(font, ['Verdana, "DejaVu Sans", sans-serif', "11px"]);
+    await page.close();
+  });
+
   test("hostile file names and file contents stay text", async () => {
     const page = await open();
     const hostile = ["<img src=x onerror=alert(1)>.bot", "\u0001\u001b[31mred\u007f\ttab.bot"];
