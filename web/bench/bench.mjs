@@ -9,7 +9,7 @@ import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 
 import { launch } from "../test/support/browser.mjs";
-import { botFile } from "../test/support/generate.mjs";
+import { bigBotFile, botFile } from "../test/support/generate.mjs";
 import { botinfoPath, loadCore, piecesOf, root, site } from "../test/support/native.mjs";
 import { serve } from "../tools/static_server.mjs";
 
@@ -23,8 +23,11 @@ const scratch = mkdtempSync(join(tmpdir(), "kolvane-bench-web-"));
 // ---- Weight ---------------------------------------------------------------------------
 console.log("What the page transfers, gzip -9 (target: HTML + JS + WebAssembly at most 150 KiB):");
 let total = 0;
-for (const name of ["index.html", "style.css", "page.js", "core.js", "worker.js", "kolvane-wasm.js"]) {
-  const bytes = readFileSync(join(site, name));
+// The site's files as the web zip lists them (NAME, a tab, the file), the licence aside.
+const siteFiles = readFileSync(join(site, "../web-contents.txt"), "utf8").trimEnd().split("\n")
+  .map((line) => line.split("\t")).filter(([, path]) => path.startsWith(`${site}/`));
+for (const [name, path] of siteFiles) {
+  const bytes = readFileSync(path);
   const gzip = gzipSync(bytes, { level: 9 }).length;
   total += gzip;
   console.log(`  ${name.padEnd(16)} ${String(bytes.length).padStart(7)} bytes, ${String(gzip).padStart(6)} gzip`);
@@ -66,10 +69,8 @@ console.log(`  1,000 files: ${median(thousandTimes).toFixed(1)} ms   (all: ${tho
 
 // ---- A 100 MB file ----------------------------------------------------------------------
 // A bot file of 100 MB that the reader reads to its end: its name, then wait lines.
-const head = "wait;name=\r\nwait;impulse 66\r\nwait;impulse 105\r\nwait;impulse 103\r\nwait;impulse_0\r\n";
-const filler = "wait;skill=\r\nwait;impulse 150\r\n// a comment line between the settings\r\n";
 const big = join(scratch, "big.bot");
-writeFileSync(big, head + filler.repeat(Math.floor(kBigBytes / filler.length)) + "wait;addbot\r\n");
+writeFileSync(big, bigBotFile(kBigBytes, { filler: "wait;skill=\r\nwait;impulse 150\r\n// a comment line between the settings\r\n" }));
 const megabytes = readFileSync(big).length / 1e6;
 
 // The whole process, as a person running it waits for it, the file in the page cache.

@@ -478,6 +478,7 @@
     context.imageSmoothingEnabled = false;
     context.drawImage(sheet, 0, 0, picture.width, picture.height);
     const grid = element("div", "glyphs");
+    grid.style.setProperty("--cell", `${kCell}px`);
     grid.setAttribute("role", "group");
     grid.setAttribute("aria-label", "Glyphs: add one to the name");
     grid.append(picture);

@@ -10,6 +10,7 @@ import { pathToFileURL } from "node:url";
 import { after, before, describe, test } from "node:test";
 
 import { launch } from "./support/browser.mjs";
+import { bigBotFile } from "./support/generate.mjs";
 import { decodePng } from "./support/png.mjs";
 import { botinfo, root, site } from "./support/native.mjs";
 import { serve } from "../tools/static_server.mjs";
@@ -165,12 +166,9 @@ describe("showing files", () => {
   });
 
   // A big bot file named Big, whose shirt, at its end, is RED.
-  function bigFile(name, bytes) {
-    const head = "wait;name=\r\nwait;impulse 66\r\nwait;impulse 105\r\nwait;impulse 103\r\nwait;impulse_0\r\n";
-    const filler = "// filler line of a big bot file\r\nwait;impulse 3\r\n";
-    const tail = "wait;shirt=\r\nwait;impulse 4\r\nwait;addbot\r\n";
-    return fileIn(name, head + filler.repeat(Math.floor(bytes / filler.length)) + tail);
-  }
+  const filler = "// filler line of a big bot file\r\nwait;impulse 3\r\n";
+  const bigFile = (name, bytes) =>
+    fileIn(name, bigBotFile(bytes, { filler, tail: "wait;shirt=\r\nwait;impulse 4\r\nwait;addbot\r\n" }));
 
   // A 100 MB file is read and checked in a few tenths of a second: given three times, the
   // reading lasts long enough for the progress bar. A file whose bot ends at its start,
@@ -178,7 +176,6 @@ describe("showing files", () => {
   // same.
   test("100 MB files keep the page answering while they are read, with a progress bar", async () => {
     const big = bigFile("big.bot", 100e6);
-    const filler = "// filler line of a big bot file\r\nwait;impulse 3\r\n";
     const early = fileIn("early.bot", "wait;name=\r\nwait;impulse 69\r\nwait;impulse_0\r\nwait;addbot\r\n" +
       filler.repeat(Math.floor(30e6 / filler.length)));
     const page = await open();

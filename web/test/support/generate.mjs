@@ -77,3 +77,10 @@ export function settings(seed) {
   }
   return out;
 }
+
+// A big bot file of about `bytes` bytes whose bot is named Big: the name, filler lines, then
+// the tail.
+export function bigBotFile(bytes, { filler, tail = "wait;addbot\r\n" }) {
+  const head = "wait;name=\r\nwait;impulse 66\r\nwait;impulse 105\r\nwait;impulse 103\r\nwait;impulse_0\r\n";
+  return head + filler.repeat(Math.floor(bytes / filler.length)) + tail;
+}
