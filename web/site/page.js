@@ -105,6 +105,7 @@
   }
 
   // What the window shows for record: each caption beside its value, the name as its strip.
+  // Gives the view and the name's text.
   function preview(record, title) {
     const shown = core.shown(record);
     const list = element("dl", "preview");
@@ -136,7 +137,7 @@
       thumbnail.setAttribute("aria-label", `thumbnail of ${title}`);
       view.append(thumbnail);
     }
-    return view;
+    return { view, name: shown[0].text };
   }
 
   // ---- The collection -----------------------------------------------------------------
@@ -153,7 +154,9 @@
     const heading = element("h3", "file-name", entry.name);
     heading.id = `card-${entry.id}`;
     article.setAttribute("aria-labelledby", heading.id);
-    article.append(heading, preview(entry.record, entry.name));
+    const { view, name } = preview(entry.record, entry.name);
+    entry.shownName = name;
+    article.append(heading, view);
     const findings = element("section", "findings");
     findings.setAttribute("aria-label", `findings for ${entry.name}`);
     findings.append(element("p", "summary", "checking..."));
@@ -268,7 +271,6 @@
       const [id, record] = pending.shift();
       const entry = entries.get(id);
       entry.record = record;
-      entry.shownName = core.shown(record)[0].text;
       entry.article = cardFor(entry);
       if (entry.findings) showFindings(entry);
       if (!firstCardTold) {
@@ -365,7 +367,7 @@
 
   $("thumbnails").addEventListener("change", () => {
     for (const entry of shownOrder) {
-      entry.article.querySelector(".view").replaceWith(preview(entry.record, entry.name));
+      entry.article.querySelector(".view").replaceWith(preview(entry.record, entry.name).view);
     }
   });
 
@@ -405,7 +407,7 @@
   }
 
   function showMade() {
-    $("live").replaceChildren(preview(made, "the bot being made"));
+    $("live").replaceChildren(preview(made, "the bot being made").view);
     const failed = [...fields.values()].filter((f) => f.failed).map((f) => captions.get(f.fact.key));
     const written = core.write(made);
     const why = failed.length ? `${failed.join(", ")}: see above` : written.reason || "";
