@@ -492,7 +492,10 @@
       button.tabIndex = code === 65 ? 0 : -1;
       button.style.gridArea = `${Math.floor(code / 16) + 1} / ${(code % 16) + 1}`;
       let text = null;
-      if (code > 0 && !core.apply(scratch, `namecodes=${code}`)) text = core.form(scratch)[0].value;
+      if (code > 0) {
+        core.apply(scratch, `namecodes=${code}`);
+        text = core.form(scratch)[0].value;
+      }
       const character = text === null ? "" : core.shown(scratch)[0].text;
       button.setAttribute("aria-label", text === null ? `code ${code}: ends a name` : `code ${code}, ${character}`);
       button.title = text === null ? "code 0 ends a name" : `code ${code}: ${text}`;
