@@ -267,25 +267,24 @@ describe("pictures", () => {
     return decodePng(readFileSync(out));
   };
 
-  test("the name strip is botinfo --render-name's, pixel for pixel", async () => {
-    const some = files.filter((_, i) => i % 40 === 0);
-    await eachAtOnce(some, kAtOnce, async ({ path, bytes }, i) => {
-      const scale = 1 + (i % 3);
-      const native = await png(["--scale", String(scale), path, "--render-name"]);
-      const mine = core.renderName(read(bytes), scale);
-      assert.deepEqual({ ...mine, data: Buffer.from(mine.data) }, { ...native, data: Buffer.from(native.data) }, path);
+  // Each picture against botinfo's, on some of the files, in three sizes.
+  const kPictures = [
+    { what: "the name strip", option: "--render-name", size: "--scale", sizes: [1, 2, 3], every: 40,
+      draw: (record, scale) => core.renderName(record, scale) },
+    { what: "the thumbnail", option: "--render-thumbnail", size: "--size", sizes: [32, 96, 256], every: 60,
+      draw: (record, size) => core.renderThumbnail(record, size) },
+  ];
+  for (const { what, option, size, sizes, every, draw } of kPictures) {
+    test(`${what} is botinfo ${option}'s, pixel for pixel`, async () => {
+      const some = files.filter((_, i) => i % every === 0);
+      await eachAtOnce(some, kAtOnce, async ({ path, bytes }, i) => {
+        const value = sizes[i % sizes.length];
+        const native = await png([size, String(value), path, option]);
+        const mine = draw(read(bytes), value);
+        assert.deepEqual({ ...mine, data: Buffer.from(mine.data) }, { ...native, data: Buffer.from(native.data) }, path);
+      });
     });
-  });
-
-  test("the thumbnail is botinfo --render-thumbnail's, pixel for pixel", async () => {
-    const some = files.filter((_, i) => i % 60 === 0);
-    await eachAtOnce(some, kAtOnce, async ({ path, bytes }, i) => {
-      const size = [32, 96, 256][i % 3];
-      const native = await png(["--size", String(size), path, "--render-thumbnail"]);
-      const mine = core.renderThumbnail(read(bytes), size);
-      assert.deepEqual({ ...mine, data: Buffer.from(mine.data) }, { ...native, data: Buffer.from(native.data) }, path);
-    });
-  });
+  }
 
   test("pictures out of range are none", () => {
     const record = core.newRecord();

@@ -77,6 +77,9 @@ function cards(page) {
   })));
 }
 
+// What a card says of its file's check, as nativeFindings gives it.
+const checkOf = ({ findings, summary, name }) => ({ findings, summary, name });
+
 // botinfo --check's lines for a file, as the page words them.
 async function nativeFindings(path, name) {
   const { stdout } = await botinfo(["--check", path]);
@@ -106,7 +109,7 @@ describe("showing files", () => {
     assert.deepEqual(shown[1].rows, kDefaultRows);
     for (const [card, path] of [[shown[0], kBolt], [shown[1], notABot], [shown[2], odd]]) {
       const native = await nativeFindings(path, card.name);
-      assert.deepEqual({ findings: card.findings, summary: card.summary, name: card.name }, native);
+      assert.deepEqual(checkOf(card), native);
     }
     const warned = (await Promise.all([kBolt, notABot, odd].map((p) => botinfo(["--check", p]))))
       .filter((r) => r.status === 1).length;
@@ -196,10 +199,10 @@ describe("showing files", () => {
     const native = await nativeFindings(big, "big.bot");
     for (const card of shown.slice(0, 3)) {
       assert.deepEqual(card.rows.slice(0, 2), [["Name", "Big"], ["Shirt", "RED"]]);
-      assert.deepEqual({ findings: card.findings, summary: card.summary, name: card.name }, native);
+      assert.deepEqual(checkOf(card), native);
     }
     assert.deepEqual(shown[3].rows[0], ["Name", "E"]);
-    assert.deepEqual({ findings: shown[3].findings, summary: shown[3].summary, name: shown[3].name },
+    assert.deepEqual(checkOf(shown[3]),
       await nativeFindings(early, "early.bot"));
     await page.waitForFunction(() => document.getElementById("progress").hidden, { timeout: 5000 });
     await page.close();
@@ -214,7 +217,7 @@ describe("showing files", () => {
     await give(page, [big]);
     const [card] = await cards(page);
     assert.deepEqual(card.rows.slice(0, 2), [["Name", "Big"], ["Shirt", "RED"]]);
-    assert.deepEqual({ findings: card.findings, summary: card.summary, name: card.name },
+    assert.deepEqual(checkOf(card),
       await nativeFindings(big, "big-alone.bot"));
     assert.deepEqual(page.problems, []);
     await page.close();
