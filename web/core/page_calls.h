@@ -91,11 +91,11 @@ KV_CALL int kv_write(web::Output* out, const std::int16_t* record);
 KV_CALL void kv_download_name(web::Output* out, const std::int16_t* record);
 
 // What the window shows, caption by caption in the window's order. Per caption the
-// netstrings caption, setting (its botinfo key: "name", "shirt", ...), text, the text's
-// encoding, background, text colour and weight. The name's text is its characters as
-// botinfo prints them ("utf-8"); the QW skin's is the window's, in the ANSI code page
-// ("windows-1252"). A background is "#RRGGBB", or "system N" for the system colour with GetSysColor index N;
-// the text colour is "#RRGGBB" or "" for the toolkit's default.
+// netstrings caption, setting (its botinfo key: "name", "shirt", ...), text, background,
+// text colour and weight. Every text is UTF-8: the name's characters as botinfo prints
+// them, the QW skin's as the window's box shows them (preview::ReadableText). A colour is
+// "#RRGGBB", "system N" for the system colour with GetSysColor index N, or "" for the
+// surface's own.
 KV_CALL void kv_shown(web::Output* out, const std::int16_t* record);
 
 // The window's look where the page draws it alike: the netstrings font face and the font's
