@@ -80,6 +80,14 @@ function nativeRun(args) {
   return Number(process.hrtime.bigint() - start) / 1e6;
 }
 const nativeRead = () => nativeRun(["--json", big]);
+// botinfo reads a big file on up to four cores; the page's core reads on one. So botinfo
+// is also timed on one core, the first this benchmark may run on, through taskset.
+const firstCore = readFileSync("/proc/self/status", "utf8").match(/^Cpus_allowed_list:\s*(\d+)/m)[1];
+function nativeOneCoreRead() {
+  const start = process.hrtime.bigint();
+  execFileSync("taskset", ["-c", firstCore, botinfoPath, "--json", big]);
+  return Number(process.hrtime.bigint() - start) / 1e6;
+}
 console.log(`\nA ${megabytes.toFixed(0)} MB file read, best of ${runs}, page and native in turn (target: the page at least a third of native):`);
 // The core alone, in WebAssembly under Node, from memory: what the page's reading costs
 // beyond the browser's own reading of the file.
@@ -90,10 +98,11 @@ function coreRead() {
   core.read(piecesOf(bigBytes, 1 << 24));
   return performance.now() - start;
 }
-const pageTimes = [], nativeTimes = [], startTimes = [], coreTimes = [];
+const pageTimes = [], nativeTimes = [], oneCoreTimes = [], startTimes = [], coreTimes = [];
 for (let i = 0; i < runs; i++) {
   pageTimes.push(await firstCard([big]));  // the card shows once the read pass is through
   nativeTimes.push(nativeRead());
+  oneCoreTimes.push(nativeOneCoreRead());
   startTimes.push(nativeRun(["--version"]));
   coreTimes.push(coreRead());
 }
@@ -102,9 +111,10 @@ const speed = (ms) => `${ms.toFixed(0)} ms, ${(megabytes / ms * 1000).toFixed(0)
 const all = (times) => `(median ${median(times).toFixed(0)} ms; all: ${times.map((t) => t.toFixed(0)).join(" ")})`;
 console.log(`  page (file given to card):     ${speed(pageBest)}   ${all(pageTimes)}`);
 console.log(`  native botinfo --json:         ${speed(nativeBest)}   ${all(nativeTimes)}`);
+console.log(`  the same on one core:          ${speed(Math.min(...oneCoreTimes))}   ${all(oneCoreTimes)}`);
 console.log(`    of which starting botinfo:   ${Math.min(...startTimes).toFixed(1)} ms (botinfo --version, best)`);
 console.log(`  the core in WebAssembly, Node: ${speed(coreBest)} (from memory, no file reading)`);
-console.log(`  page / native speed:           ${(nativeBest / pageBest).toFixed(2)} (medians ${(median(nativeTimes) / median(pageTimes)).toFixed(2)}); the core alone ${(nativeBest / coreBest).toFixed(2)}   (${load()})`);
+console.log(`  page / native speed:           ${(nativeBest / pageBest).toFixed(2)} (medians ${(median(nativeTimes) / median(pageTimes)).toFixed(2)}); the core alone ${(nativeBest / coreBest).toFixed(2)}; to botinfo on one core ${(Math.min(...oneCoreTimes) / pageBest).toFixed(2)} (medians ${(median(oneCoreTimes) / median(pageTimes)).toFixed(2)})   (${load()})`);
 
 await chromium.close();
 await server.close();
